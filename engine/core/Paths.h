@@ -1,0 +1,20 @@
+// Where files are: the asset folder (read-only game files, by the names the game uses) and the
+// writable directory (settings, the saved picture). Set once at start-up, read from any thread after.
+#pragma once
+#include <string>
+
+namespace engine {
+
+/// The folder asset names are resolved against (pictures, sounds, skeletons, particle descriptions).
+void setAssetRoot(const std::string& dir);
+const std::string& assetRoot();
+/// Full path of an asset file; absolute names are returned unchanged.
+std::string assetPath(const std::string& name);
+
+/// The application's writable directory (created on first use).
+void setWritableDir(const std::string& dir);
+const std::string& writableDir();
+/// Full path of a file in the writable directory.
+std::string writablePath(const std::string& name);
+
+}  // namespace engine
