@@ -1,0 +1,41 @@
+// Host calls on desktop: a registry of what the desktop host does for each host method (there is
+// no JVM). The standard set saves the shared picture into the user's pictures folder and logs the
+// advertisement and promotion requests. Game thread only.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/host/HostCalls.h"
+
+namespace engine {
+
+class DesktopHostCalls : public HostCalls {
+ public:
+  /// What a method does; `text` is the String argument, empty for methods without one.
+  using Method = std::function<void(const std::string& text)>;
+
+  /// Registers (or replaces) a method. An empty class name matches the method in any class.
+  /// Signatures are not compared: the shared check in HostCalls already fits them to the call.
+  void registerMethod(const std::string& className, const std::string& method, Method fn);
+  void unregisterMethod(const std::string& className, const std::string& method);
+
+ protected:
+  bool invoke(const HostCall& call, std::string& why) override;
+
+ private:
+  std::map<std::pair<std::string, std::string>, Method> methods_;
+};
+
+/// Registers the desktop host's behaviour for the host methods the game calls.
+void installDesktopHostMethods(DesktopHostCalls& calls);
+
+/// The desktop registry used when no JVM is present, with the standard methods installed.
+DesktopHostCalls& desktopHostCalls();
+
+/// Copies a picture into the user's pictures folder ($XDG_PICTURES_DIR, else ~/Pictures) under a
+/// time-stamped name and logs the new path. Returns it, or "" after one log line.
+std::string copyToPicturesFolder(const std::string& source);
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// Parses the file's text; false when it is not a JSON object of booleans and integers.
+template <class Map>
+bool parseSettings(const std::string& text, Map& out) {
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) return false;
+  Map values;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const Json& v = it.value();
+    if (v.is_boolean()) {
+      values[it.key()] = v.get<bool>();
+    } else if (v.is_number_integer()) {
+      // Within int: a larger number is not something this store wrote.
+      if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        values[it.key()] = static_cast<int>(u);
+      } else {
+        auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        values[it.key()] = static_cast<int>(i);
+      }
+    } else {
+      return false;
+    }
+  }
+  out = std::move(values);
+  return true;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable: the directory entry is synced too.
+void syncDirectory(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::unique_ptr<SettingsStore>& shared() {
+  static std::unique_ptr<SettingsStore> store;
+  return store;
+}
+
+std::mutex& sharedMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
+
+void SettingsStore::loadLocked() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::error_code ec;
+  auto status = std::filesystem::status(path_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;  // first run: nothing yet
+  std::string text;
+  bool read = false;
+  if (status.type() == std::filesystem::file_type::regular) {
+    std::ifstream in(path_, std::ios::binary);
+    if (in) {
+      std::ostringstream buf;
+      buf << in.rdbuf();
+      text = buf.str();
+      read = !in.bad();
+    }
+  }
+  if (!read) {
+    log("settings: can't read %s; starting empty", path_.c_str());
+    return;
+  }
+  if (!parseSettings(text, values_)) {
+    log("settings: %s is corrupt; starting empty", path_.c_str());
+    values_.clear();
+  }
+}
+
+bool SettingsStore::getBool(const std::string& key, bool defaultValue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loadLocked();
+  auto it = values_.find(key);
+  if (it == values_.end() || !std::holds_alternative<bool>(it->second)) return defaultValue;
+  return std::get<bool>(it->second);
+}
+
+int SettingsStore::getInt(const std::string& key, int defaultValue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loadLocked();
+  auto it = values_.find(key);
+  if (it == values_.end() || !std::holds_alternative<int>(it->second)) return defaultValue;
+  return std::get<int>(it->second);
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loadLocked();
+    values_[key] = value;
+    dirty_ = true;
+  }
+  emitEvent("store", key + "=" + (value ? "true" : "false"));
+}
+
+void SettingsStore::setInt(const std::string& key, int value) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loadLocked();
+    values_[key] = value;
+    dirty_ = true;
+  }
+  emitEvent("store", key + "=" + std::to_string(value));
+}
+
+std::string SettingsStore::serializeLocked() const {
+  Json doc = Json::object();
+  for (const auto& [key, value] : values_) {
+    if (std::holds_alternative<bool>(value)) {
+      doc[key] = std::get<bool>(value);
+    } else {
+      doc[key] = std::get<int>(value);
+    }
+  }
+  // Keys come from the game's code, but a stray byte must never make the file unreadable.
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+void SettingsStore::setBeforeRenameHookForTest(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  beforeRename_ = std::move(hook);
+}
+
+bool SettingsStore::flush() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loadLocked();
+  if (!dirty_) return true;
+  std::filesystem::path target(path_);
+  std::string dir = target.parent_path().string();
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+
+  std::string tmp = path_ + ".tmp";
+  std::string data = serializeLocked();
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log("settings: can't write %s: %s", tmp.c_str(), std::strerror(errno));
+    return false;
+  }
+  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  int err = errno;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    log("settings: can't write %s: %s", tmp.c_str(), std::strerror(err ? err : errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (beforeRename_) beforeRename_();
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    log("settings: can't replace %s: %s", path_.c_str(), std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncDirectory(dir);
+  dirty_ = false;
+  return true;
+}
+
+SettingsStore& settings() {
+  std::lock_guard<std::mutex> lock(sharedMutex());
+  auto& s = shared();
+  if (!s) s = std::make_unique<SettingsStore>(writablePath("settings.json"));
+  return *s;
+}
+
+void resetSettingsForTest() {
+  std::lock_guard<std::mutex> lock(sharedMutex());
+  shared().reset();
+}
+
+}  // namespace engine

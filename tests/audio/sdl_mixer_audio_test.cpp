@@ -1,0 +1,277 @@
+// SDL_mixer audio end to end through SDL's disk audio driver: the mixed output lands in a file and
+// the test reads the samples. Test sounds are written here (WAV in code, m4a with ffmpeg).
+// Constant-level sounds make the mix exact: two effects at 1000 and 3000 mix to 4000.
+#include "engine/audio/SdlMixerAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr size_t kFrameBytes = 4;             // stereo, 16-bit
+constexpr size_t kBufferBytes = 1024 * kFrameBytes;  // one mixer buffer
+
+// Writes a 16-bit stereo WAV of `frames` frames, both channels set to sample(i).
+void writeWav(const fs::path& path, int frames, const std::function<int16_t(int)>& sample) {
+  std::vector<int16_t> pcm;
+  for (int i = 0; i < frames; ++i) {
+    int16_t v = sample(i);
+    pcm.push_back(v);
+    pcm.push_back(v);
+  }
+  auto dataBytes = static_cast<uint32_t>(pcm.size() * 2);
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(2);
+  u32(kRate);
+  u32(kRate * 4);
+  u16(4);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
+}
+
+struct Level {
+  int lo = 0, hi = 0;  // smallest and largest sample
+  int peak() const { return std::max(std::abs(lo), std::abs(hi)); }
+};
+
+class SdlMixerAudioTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "sorvella-audio-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    engine::setAssetRoot(dir_.string());
+    writeWav(dir_ / "tone.wav", kRate * 3 / 10, [](int i) {
+      return static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / kRate));
+    });
+    writeWav(dir_ / "low.wav", kRate / 2, [](int) { return int16_t{1000}; });
+    writeWav(dir_ / "high.wav", kRate / 2, [](int) { return int16_t{3000}; });
+    writeWav(dir_ / "music.wav", kRate, [](int) { return int16_t{2000}; });
+    std::ofstream(dir_ / "broken.mp3") << "this is not a sound at all, just some text";
+
+    output_ = dir_ / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // ~23x real time: a buffer every millisecond
+    logSink_ = engine::addLogSink([this](const std::string& line) { logs_.push_back(line); });
+    audio_ = std::make_unique<engine::SdlMixerAudio>();
+    ASSERT_TRUE(audio_->isOpen());
+  }
+
+  void TearDown() override {
+    audio_.reset();
+    engine::removeLogSink(logSink_);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::remove_all(dir_);
+  }
+
+  size_t written() const {
+    std::error_code ec;
+    auto n = fs::file_size(output_, ec);
+    return ec ? 0 : static_cast<size_t>(n);
+  }
+
+  // Lets the mixer write `buffers` more buffers from now, then returns the level of the last
+  // `tail` of them: what sounds once the calls made before have taken effect.
+  Level listen(size_t buffers = 16, size_t tail = 4) {
+    size_t from = written() + (buffers - tail) * kBufferBytes;
+    size_t to = written() + buffers * kBufferBytes;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (written() < to && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GE(written(), to) << "the disk audio driver stopped writing";
+    std::ifstream in(output_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<int16_t> s((to - from) / 2);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    Level l;
+    if (s.empty()) return l;
+    auto [lo, hi] = std::minmax_element(s.begin(), s.end());
+    l.lo = *lo;
+    l.hi = *hi;
+    return l;
+  }
+
+  fs::path dir_;
+  fs::path output_;
+  std::vector<std::string> logs_;
+  int logSink_ = 0;
+  std::unique_ptr<engine::SdlMixerAudio> audio_;
+};
+
+TEST_F(SdlMixerAudioTest, AnEffectIsHeardUntilItEnds) {
+  EXPECT_EQ(listen().peak(), 0);
+  unsigned id = audio_->playEffect("tone.wav");
+  EXPECT_NE(id, 0u);
+  EXPECT_TRUE(audio_->isEffectPlaying(id));
+  // 0.3 s of tone is about 13 buffers: all of it lies within the next 20.
+  EXPECT_GT(listen(20, 20).peak(), 6000);
+  EXPECT_EQ(listen().peak(), 0);
+  EXPECT_FALSE(audio_->isEffectPlaying(id));
+  EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(SdlMixerAudioTest, EffectVolumeActsOnPlayingAndLaterEffects) {
+  unsigned high = audio_->playEffect("high.wav", true);
+  Level l = listen();
+  EXPECT_EQ(l.lo, 3000);
+  EXPECT_EQ(l.hi, 3000);
+
+  audio_->setEffectsVolume(0);
+  EXPECT_EQ(listen().peak(), 0);
+  EXPECT_TRUE(audio_->isEffectPlaying(high));  // silent, not stopped
+
+  // A new effect at volume 0 still gets an id, and is silent too.
+  unsigned tone = audio_->playEffect("tone.wav");
+  EXPECT_NE(tone, 0u);
+  EXPECT_NE(tone, high);
+  EXPECT_EQ(listen(20, 20).peak(), 0);
+
+  audio_->setEffectsVolume(0.5f);
+  l = listen();
+  EXPECT_EQ(l.lo, 1500);
+  EXPECT_EQ(l.hi, 1500);
+}
+
+TEST_F(SdlMixerAudioTest, StopByIdSilencesOnlyThatEffect) {
+  unsigned low = audio_->playEffect("low.wav", true);
+  unsigned high = audio_->playEffect("high.wav", true);
+  EXPECT_EQ(listen().lo, 4000);
+
+  audio_->stopEffect(low);
+  Level l = listen();
+  EXPECT_EQ(l.lo, 3000);
+  EXPECT_EQ(l.hi, 3000);
+  EXPECT_FALSE(audio_->isEffectPlaying(low));
+  EXPECT_TRUE(audio_->isEffectPlaying(high));
+
+  // The stopped id is stale now: stopping it again must not touch whatever reuses its channel.
+  unsigned again = audio_->playEffect("low.wav", true);
+  audio_->stopEffect(low);
+  EXPECT_EQ(listen().lo, 4000);
+  EXPECT_TRUE(audio_->isEffectPlaying(again));
+
+  audio_->stopAllEffects();
+  EXPECT_EQ(listen().peak(), 0);
+}
+
+TEST_F(SdlMixerAudioTest, MusicAndEffectsAreSeparateChannels) {
+  audio_->playBackgroundMusic("music.wav", true);
+  audio_->playEffect("low.wav", true);
+  EXPECT_EQ(listen().lo, 3000);
+
+  struct Step {
+    float music, effects;
+    int expected;
+  };
+  const Step steps[] = {{0, 1, 1000}, {0, 0, 0}, {1, 0, 2000}, {1, 1, 3000}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "music " << s.music << " effects " << s.effects);
+    audio_->setBackgroundMusicVolume(s.music);
+    audio_->setEffectsVolume(s.effects);
+    Level l = listen();
+    EXPECT_NEAR(l.lo, s.expected, 2);
+    EXPECT_NEAR(l.hi, s.expected, 2);
+  }
+
+  audio_->pauseBackgroundMusic();
+  EXPECT_EQ(listen().lo, 1000);
+  audio_->resumeBackgroundMusic();
+  EXPECT_NEAR(listen().lo, 3000, 2);
+}
+
+TEST_F(SdlMixerAudioTest, TheBusiestSceneCutsNothing) {
+  // Far more effects at once than any scene starts: each one must still sound.
+  std::vector<unsigned> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(audio_->playEffect("low.wav", true));
+  EXPECT_GE(audio_->effectChannelCount(), 40);
+  for (unsigned id : ids) EXPECT_TRUE(audio_->isEffectPlaying(id));
+  EXPECT_EQ(listen().lo, 32767);  // 40 x 1000 clips at full scale
+  EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(SdlMixerAudioTest, FilesThatCannotPlayLogOneLineAndGiveAStoppableId) {
+  for (const char* file : {"missing.mp3", "broken.mp3"}) {
+    SCOPED_TRACE(file);
+    logs_.clear();
+    unsigned id = audio_->playEffect(file);
+    EXPECT_NE(id, 0u);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find(file), std::string::npos) << logs_[0];
+    EXPECT_FALSE(audio_->isEffectPlaying(id));
+    audio_->stopEffect(id);
+    EXPECT_EQ(listen().peak(), 0);
+  }
+  logs_.clear();
+  audio_->playBackgroundMusic("missing.mp3");
+  EXPECT_EQ(logs_.size(), 1u);
+}
+
+// The game's sounds are mp3 and m4a; ogg is read too. Each file is encoded from the tone here.
+TEST_F(SdlMixerAudioTest, EncodedSoundsDecodeOnBothChannelsAndAreCached) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "ffmpeg is not installed: these cases need it to make their test files";
+  }
+  struct Format {
+    const char* file;
+    const char* encoder;
+  };
+  const Format formats[] = {
+      {"tap button.mp3", "libmp3lame"}, {"sea.ogg", "libvorbis"}, {"towel.m4a", "aac"}};
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.file);
+    std::string cmd = "ffmpeg -nostdin -y -loglevel error -i '" + (dir_ / "tone.wav").string() +
+                      "' -c:a " + f.encoder + " -b:a 128k '" + (dir_ / f.file).string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    unsigned id = audio_->playEffect(f.file);
+    EXPECT_TRUE(audio_->isEffectPlaying(id));
+    // Encoders add some silence in front: the whole tone lies within 24 buffers all the same.
+    EXPECT_GT(listen(24, 24).peak(), 4000);
+    size_t cached = audio_->cachedSoundCount();
+    audio_->playEffect(f.file);
+    EXPECT_EQ(audio_->cachedSoundCount(), cached);
+    EXPECT_GT(listen(24, 24).peak(), 4000);
+
+    // As music: streamed by SDL_mixer, or decoded whole and played on the music's own channel.
+    audio_->playBackgroundMusic(f.file, true);
+    EXPECT_GT(listen(24, 24).peak(), 4000);
+    audio_->setBackgroundMusicVolume(0);
+    EXPECT_EQ(listen().peak(), 0);
+    audio_->setBackgroundMusicVolume(1);
+    audio_->stopBackgroundMusic();
+    EXPECT_EQ(listen().peak(), 0);
+  }
+  EXPECT_TRUE(logs_.empty());
+}
+
+}  // namespace
