@@ -16,6 +16,7 @@
 namespace engine {
 
 class Action;
+class NodeDescription;
 class Renderer;
 
 /// Identifies a scheduled callback by the member it calls (so scheduling the same member twice
@@ -46,20 +47,27 @@ class Node : public Ref {
   virtual bool init() { return true; }
   /// A short kind name for dumps and logs ("Node", "Sprite", "Layer"...).
   virtual const char* kindName() const { return "Node"; }
+  /// Adds what the scene dump should show beyond the transform (a skeleton's current animation,
+  /// a label's text); the base adds nothing.
+  virtual void describe(NodeDescription& out) const { (void)out; }
 
   // --- tree ------------------------------------------------------------------------------------
   /// Adds a child drawn at z-order `z`; ties draw in order of addition. The parent retains it.
+  /// `tag` -1 keeps the child's own tag. A null child, or one that already has a parent, is refused
+  /// with a log line.
   void addChild(Node* child, int z = 0, int tag = -1);
   /// Removes a child; `cleanup` stops its actions and timers (and those of its subtree).
   void removeChild(Node* child, bool cleanup = true);
   void removeFromParent(bool cleanup = true);
   void removeAllChildren(bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
+  /// Moves a child to z-order `z`; a changed z counts as a new addition among the ties of that z.
   void reorderChild(Node* child, int z);
   /// Changes this node's z-order among its siblings.
   void setZOrder(int z);
   int getZOrder() const { return z_; }
   Node* getParent() const { return parent_; }
+  /// The children in draw order (z-order, ties in order of addition).
   const std::vector<Node*>& getChildren() const { return children_; }
   int getChildrenCount() const { return static_cast<int>(children_.size()); }
   Node* getChildByTag(int tag) const;
@@ -76,9 +84,14 @@ class Node : public Ref {
   float getPositionY() const { return position_.y; }
   void setPositionX(float x) { setPosition({x, position_.y}); }
   void setPositionY(float y) { setPosition({position_.x, y}); }
-  /// Anchor in 0–1 of the content size; the position places this point.
+  /// Anchor in 0–1 of the content size; the position places this point (unless ignored, below).
+  /// Rotation and scale always turn about the anchor.
   void setAnchorPoint(Vec2 a);
   Vec2 getAnchorPoint() const { return anchor_; }
+  /// When set (scenes and layers), the position places the bottom-left corner instead of the anchor,
+  /// so a layer squeezed about its top edge keeps its place.
+  void setIgnoreAnchorPointForPosition(bool ignore);
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
   virtual void setContentSize(Size s);
   Size getContentSize() const { return contentSize_; }
   void setScale(float s);
@@ -116,7 +129,8 @@ class Node : public Ref {
   virtual void draw(Renderer& r, const Affine& world);
 
   // --- actions ---------------------------------------------------------------------------------
-  /// Runs an action on this node (the node owns it). Returns the action.
+  /// Runs an action on this node (the node owns it). Returns the action. It takes its start values
+  /// now and first advances on the next frame. An action already running on another node is copied.
   Action* runAction(Action* action);
   void stopAction(Action* action);
   void stopAllActions();
@@ -175,14 +189,18 @@ class Node : public Ref {
   /// Advances this node's timers and actions by dt, then its children's (engine internal: the
   /// director calls it on the running scenes once a frame).
   void tick(float dt);
+  /// Engine internal: the director brackets each frame's ticks with these, so that a timer or an
+  /// action made during a frame starts counting on the next one.
+  static void beginTickPhase();
+  static void endTickPhase();
 
  protected:
   void markTransformDirty() {}
-  void sortChildrenIfNeeded();
+  /// Children are kept in draw order on every edit; kept for subclasses that call it.
+  void sortChildrenIfNeeded() {}
 
   Node* parent_ = nullptr;
-  std::vector<Node*> children_;
-  bool childrenDirty_ = false;
+  std::vector<Node*> children_;  // retained, in draw order
   int z_ = 0;
   uint64_t arrival_ = 0;  // order of addition, for z-order ties
   int tag_ = -1;
@@ -190,6 +208,7 @@ class Node : public Ref {
 
   Vec2 position_;
   Vec2 anchor_;
+  bool ignoreAnchor_ = false;
   Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
@@ -201,8 +220,17 @@ class Node : public Ref {
   struct Timer;
   std::vector<std::unique_ptr<Timer>> timers_;
   bool updateScheduled_ = false;
-  std::vector<Action*> actions_;  // retained
-  int ticking_ = 0;  // >0 while tick() walks timers or actions (edits are deferred)
+  uint64_t updateBorn_ = 0;
+  struct RunningAction {
+    Action* action;  // retained
+    uint64_t born;   // the frame it was started in (it first advances on the next)
+  };
+  std::vector<RunningAction> actions_;
+  int ticking_ = 0;  // >0 while tick() walks the timers (removals are deferred)
+
+ private:
+  void insertChildSorted(Node* child);
+  void stopAndRelease(Action* a);
 };
 
 }  // namespace engine

@@ -1,0 +1,23 @@
+// The C++ entry points the host drives: the renderer start and the three host callbacks. The
+// Android library's JNI functions (jni/) forward to these; the desktop host calls them directly.
+// rendererStart runs on the rendering (game) thread; the callbacks may come from any thread.
+#pragma once
+
+/// Renderer start with the surface size in pixels. The first call sets the view's frame size, makes
+/// the one GameApp and launches it; later calls (a re-created surface) only rebuild graphics state.
+void rendererStart(int width, int height);
+
+/// The host's banner squeeze: `text` is a decimal integer n (anything else reads as 0); the running
+/// scene animates to n + 1 percent height on its next frame. Any thread.
+void hostScaleMyView(const char* text);
+
+/// The host's video-advertisement notices. Any thread: they are queued and carried out on the game
+/// thread at the start of the next frame (message box, then the "isAdColonyAdAvailable" flag).
+void hostAdColonyAdAvailable();
+void hostAdColonyVideoShown();
+
+/// Carries out the queued advertisement notices (the game thread's frame hook calls it).
+void runPendingHostNotices();
+
+/// How many application objects rendererStart has made (1 after the first start, ever after).
+int applicationsCreated();

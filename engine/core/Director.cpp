@@ -1,0 +1,230 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+Director& Director::shared() {
+  static Director d;
+  return d;
+}
+
+Director::Director() : input_(std::make_unique<InputDispatcher>()) {}
+
+Director::~Director() = default;
+
+InputDispatcher& Director::input() { return *input_; }
+
+// --- scenes ---------------------------------------------------------------------------------------
+
+void Director::releaseScene(Scene* s) {
+  if (!s) return;
+  if (s->isRunning()) s->onExit();
+  s->cleanup();
+  s->release();
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) {
+    log("runWithScene: the scene is null");
+    return;
+  }
+  if (current_) {
+    log("runWithScene: a scene is already showing; replacing it");
+    replaceScene(scene);
+    return;
+  }
+  if (auto* t = dynamic_cast<TransitionRoundFade*>(scene)) scene = t->incomingScene();
+  scene->retain();
+  current_ = scene;
+  ++sceneSerial_;
+  input_->cancelAll();
+  current_->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (auto* t = dynamic_cast<TransitionRoundFade*>(scene)) {
+    replaceScene(t->incomingScene(), t->getDuration());
+    return;
+  }
+  replaceScene(scene, 0);
+}
+
+void Director::replaceScene(Scene* scene, float fadeSeconds) {
+  if (!scene) {
+    log("replaceScene: the scene is null");
+    return;
+  }
+  if (!current_ && !pending_) {
+    runWithScene(scene);
+    return;
+  }
+  if (scene == current_ || scene == outgoing_) {
+    log("replaceScene: that scene is already showing");
+    return;
+  }
+  scene->retain();
+  if (pending_) pending_->release();  // the later request wins
+  pending_ = scene;
+  pendingFade_ = fadeSeconds > 0 ? fadeSeconds : 0;
+}
+
+void Director::applyPendingScene() {
+  if (!pending_) return;
+  Scene* next = pending_;
+  pending_ = nullptr;
+  if (outgoing_) finishTransition();
+  ++sceneSerial_;
+  input_->cancelAll();
+  Scene* old = current_;
+  current_ = next;
+  if (pendingFade_ > 0 && old) {
+    outgoing_ = old;  // keeps running (and ticking) until the fade ends
+    fadeDuration_ = pendingFade_;
+    fadeElapsed_ = 0;
+    current_->onEnter();
+  } else {
+    releaseScene(old);
+    current_->onEnter();
+  }
+}
+
+void Director::finishTransition() {
+  Scene* old = outgoing_;
+  outgoing_ = nullptr;
+  fadeDuration_ = fadeElapsed_ = 0;
+  releaseScene(old);
+}
+
+// --- view -----------------------------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels) { frame_ = pixels; }
+
+void Director::setDesignResolution(Size design, ResolutionPolicy) {
+  if (design.width <= 0 || design.height <= 0) {
+    log("setDesignResolution: %.0f x %.0f is not a size", design.width, design.height);
+    return;
+  }
+  design_ = design;
+}
+
+Size Director::winSize() const {
+  if (design_.width > 0 && design_.height > 0) return design_;
+  return frame_;
+}
+
+Vec2 Director::convertToGL(Vec2 p) const {
+  Size d = winSize();
+  if (frame_.width <= 0 || frame_.height <= 0) return {p.x, d.height - p.y};
+  float sx = frame_.width / d.width, sy = frame_.height / d.height;
+  return {p.x / sx, d.height - p.y / sy};
+}
+
+Vec2 Director::convertToUI(Vec2 p) const {
+  Size d = winSize();
+  if (frame_.width <= 0 || frame_.height <= 0) return {p.x, d.height - p.y};
+  float sx = frame_.width / d.width, sy = frame_.height / d.height;
+  return {p.x * sx, (d.height - p.y) * sy};
+}
+
+// --- frame loop -----------------------------------------------------------------------------------
+
+void Director::setFrameInterval(double seconds) {
+  if (seconds > 0) interval_ = seconds;
+}
+
+int Director::addFrameHook(std::function<void()> fn) {
+  int id = nextHook_++;
+  hooks_.push_back({id, std::move(fn)});
+  return id;
+}
+
+void Director::removeFrameHook(int id) {
+  for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
+    if (it->id == id) {
+      hooks_.erase(it);
+      return;
+    }
+  }
+}
+
+void Director::mainLoop(float dt) {
+  if (dt < 0) dt = 0;
+  if (animating_) {
+    applyPendingScene();
+    time_ += dt;
+    ++frames_;
+    Node::beginTickPhase();
+    // Hold both scenes through the ticks: a callback may ask for a change, which waits for the next frame.
+    Scene* out = outgoing_;
+    Scene* cur = current_;
+    if (out) out->retain();
+    if (cur) cur->retain();
+    if (out) out->tick(dt);
+    if (cur) cur->tick(dt);
+    Node::endTickPhase();
+    if (out) out->release();
+    if (cur) cur->release();
+    if (outgoing_) {
+      fadeElapsed_ += dt;
+      if (fadeElapsed_ + 1e-6 >= fadeDuration_) finishTransition();
+    }
+  }
+  std::vector<Hook> hooks = hooks_;  // a hook may remove itself
+  for (Hook& h : hooks) h.fn();
+  if (animating_) draw();
+  AutoreleasePool::drain();
+}
+
+void Director::draw() {
+  if (!renderer_) return;
+  Renderer& r = *renderer_;
+  Size d = winSize();
+  r.beginFrame(d);
+  if (outgoing_) {
+    float p = fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1;
+    Scene* shown = p < 0.5f ? outgoing_ : current_;
+    if (shown) shown->visit(r, Affine::identity());
+    TransitionRoundFade::drawIris(r, d, p);
+  } else if (current_) {
+    current_->visit(r, Affine::identity());
+  }
+  r.endFrame();
+}
+
+// --- shutdown -------------------------------------------------------------------------------------
+
+void Director::purge() {
+  input_->cancelAll();
+  Scene* scenes[] = {pending_, outgoing_, current_};
+  pending_ = outgoing_ = current_ = nullptr;
+  for (Scene* s : scenes) releaseScene(s);
+  hooks_.clear();
+  NotificationCenter::shared().clear();
+  // Autoreleased objects may hold pictures; drain until nothing is left, then drop the cache.
+  for (int i = 0; i < 8 && AutoreleasePool::pendingCount() > 0; ++i) AutoreleasePool::drain();
+  TextureCache::shared().removeAllTextures();
+  AutoreleasePool::drain();
+  fadeDuration_ = fadeElapsed_ = 0;
+  pendingFade_ = 0;
+  frame_ = design_ = Size();
+  displayStats_ = false;
+  interval_ = 1.0 / 60;
+  animating_ = true;
+  time_ = 0;
+  frames_ = 0;
+  renderer_ = nullptr;
+}
+
+void Director::end() {
+  purge();
+  ended_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// The director: shows one scene at a time and replaces it (at once or through the round fade), runs
+// the frame (timers and actions, frame hooks, drawing, the autorelease pool), and maps the window onto
+// the design space with exact fit. Game thread only.
+// Sections: scenes · view · frame loop · shutdown.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class InputDispatcher;
+class Renderer;
+class Scene;
+
+/// How the design rectangle meets the window. Exact fit stretches it over the whole window on both
+/// axes: no borders, the aspect ratio is not kept.
+enum class ResolutionPolicy { ExactFit };
+
+class Director {
+ public:
+  static Director& shared();
+  ~Director();
+
+  // --- scenes ----------------------------------------------------------------------------------
+  /// Shows the first scene at once (it enters now). With a scene already showing, it is replaced.
+  void runWithScene(Scene* scene);
+  /// Replaces the running scene at the start of the next frame; a TransitionRoundFade fades into its
+  /// incoming scene. The old scene is freed with everything in it once it has gone. A second request
+  /// before that frame wins over the first; a request during a fade ends the fade at once first.
+  void replaceScene(Scene* scene);
+  /// Replaces through the round fade of `fadeSeconds` (0: at once).
+  void replaceScene(Scene* scene, float fadeSeconds);
+  /// The scene being shown; during a fade, the incoming one. Null before the first scene.
+  Scene* runningScene() const { return current_; }
+  /// The scene fading out, during a fade; null otherwise.
+  Scene* outgoingScene() const { return outgoing_; }
+  bool isInTransition() const { return outgoing_ != nullptr; }
+  /// Counts scene changes; touches remember it so that a new scene never hears a touch that began
+  /// before it (or during a fade).
+  uint64_t sceneSerial() const { return sceneSerial_; }
+
+  // --- view ------------------------------------------------------------------------------------
+  /// The window's drawable size in pixels.
+  void setFrameSize(Size pixels);
+  Size frameSize() const { return frame_; }
+  void setDesignResolution(Size design, ResolutionPolicy policy = ResolutionPolicy::ExactFit);
+  /// The design size (the frame size until a design resolution is set).
+  Size winSize() const;
+  Size designSize() const { return winSize(); }
+  /// View point (pixels, origin top-left, y down) → scene point (design units, origin bottom-left).
+  Vec2 convertToGL(Vec2 viewPoint) const;
+  /// Scene point (design units) → view point (pixels, origin top-left).
+  Vec2 convertToUI(Vec2 scenePoint) const;
+  /// The frame-rate overlay (not drawn by this engine; kept for the game's settings).
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool isDisplayStats() const { return displayStats_; }
+
+  // --- frame loop ------------------------------------------------------------------------------
+  /// Seconds between frames the host should keep (default 1/60).
+  void setFrameInterval(double seconds);
+  double frameInterval() const { return interval_; }
+  /// Stops the loop: frames no longer advance timers or actions, nor draw (frame hooks still run).
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  /// One frame: the pending scene change, timers and actions of the showing scene(s) by dt seconds,
+  /// the frame hooks, drawing (when a renderer is set), then the autorelease pool.
+  void mainLoop(float dt);
+  /// Game time: the sum of the dt of every frame that advanced the scenes.
+  double time() const { return time_; }
+  uint64_t frameCount() const { return frames_; }
+  /// Adds a function run once every frame after the timers (e.g. the HTTP client's dispatch).
+  int addFrameHook(std::function<void()> fn);
+  void removeFrameHook(int id);
+  /// The renderer frames are drawn with (not owned); null draws nothing.
+  void setRenderer(Renderer* r) { renderer_ = r; }
+  Renderer* renderer() const { return renderer_; }
+  /// Touches and the back key for the showing scene.
+  InputDispatcher& input();
+
+  // --- shutdown --------------------------------------------------------------------------------
+  /// Frees every scene, hook, observer, touch and cached picture and resets the director to its
+  /// first state (tests run many games in one process).
+  void purge();
+  /// Purges and marks the game as ended; hosts leave their loop.
+  void end();
+  bool hasEnded() const { return ended_; }
+
+ private:
+  Director();
+  void applyPendingScene();
+  void finishTransition();
+  void releaseScene(Scene* s);
+  void draw();
+
+  Scene* current_ = nullptr;   // retained
+  Scene* outgoing_ = nullptr;  // retained, during a fade
+  Scene* pending_ = nullptr;   // retained, until the next frame
+  float pendingFade_ = 0;
+  double fadeDuration_ = 0, fadeElapsed_ = 0;
+  uint64_t sceneSerial_ = 1;
+
+  Size frame_;
+  Size design_;
+  bool displayStats_ = false;
+  double interval_ = 1.0 / 60;
+  bool animating_ = true;
+  bool ended_ = false;
+  double time_ = 0;
+  uint64_t frames_ = 0;
+  Renderer* renderer_ = nullptr;
+  struct Hook {
+    int id;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHook_ = 1;
+  std::unique_ptr<InputDispatcher> input_;
+};
+
+}  // namespace engine

@@ -1,0 +1,452 @@
+#include "engine/render/Gles2Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kDriver = "opengles2";
+// One SDL submission holds at most this many vertices; bigger batches are split.
+constexpr size_t kMaxBatchVertices = 1u << 16;
+
+std::string& errorText() {
+  static std::string e;
+  return e;
+}
+
+void fail(const std::string& why) {
+  errorText() = why;
+  log("renderer: %s", why.c_str());
+}
+
+// Every renderer alive, so a texture freed later finds the context its GPU copy lives in.
+std::vector<Gles2Renderer*>& liveRenderers() {
+  static std::vector<Gles2Renderer*> v;
+  return v;
+}
+uint32_t nextGeneration = 1;
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+  switch (b) {
+    case BlendMode::Normal:
+      return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Premultiplied:
+      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MUL;
+    case BlendMode::Screen:
+      // 1 − (1 − s)(1 − d) = s + d·(1 − s)
+      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+int findDriver() {
+  int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, kDriver) == 0) return i;
+  }
+  return -1;
+}
+
+bool readCurrent(SDL_Renderer* r, int w, int h, PixelImage& out) {
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  if (w <= 0 || h <= 0) return false;
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), w * 4) != 0) {
+    log("renderer: reading pixels failed: %s", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver (Mesa) keeps allocations for the life of the process and SDL unloads it when the
+// last GL window closes, after which the leak checker can no longer name it. Pinning the loaded
+// driver libraries keeps them mapped, so the suppressions below can recognise their allocations.
+constexpr const char* kDriverLibraries[] = {"dri/", "libEGL", "libGL", "libglapi", "libgallium",
+                                            "libLLVM", "libd3d12"};
+
+void pinDriverLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (!name || !*name) return 0;
+        for (const char* lib : kDriverLibraries) {
+          if (std::strstr(name, lib)) {
+            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // never closed: pinned
+            break;
+          }
+        }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void pinDriverLibraries() {}
+#endif
+
+}  // namespace
+
+const std::string& Gles2Renderer::lastError() { return errorText(); }
+
+std::unique_ptr<Gles2Renderer> Gles2Renderer::createForWindow(SDL_Window* window) {
+  if (!window) {
+    fail("no window to draw into");
+    return nullptr;
+  }
+  std::unique_ptr<Gles2Renderer> r(new Gles2Renderer());
+  r->window_ = window;
+  if (!r->makeContext()) return nullptr;
+  return r;
+}
+
+std::unique_ptr<Gles2Renderer> Gles2Renderer::createHeadless(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    fail("headless size must be positive");
+    return nullptr;
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Headless means no display server at all: EGL on SDL's offscreen driver, Mesa on the CPU.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    fail(std::string("SDL video could not start: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Window* w = SDL_CreateWindow("Sorvella", 0, 0, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) {
+    fail(std::string("no OpenGL ES 2 context can be made: no offscreen GL window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<Gles2Renderer> r(new Gles2Renderer());
+  r->window_ = w;
+  r->ownsWindow_ = true;
+  if (!r->makeContext()) return nullptr;  // the destructor closes the window and video
+  return r;
+}
+
+Gles2Renderer::~Gles2Renderer() {
+  dropContext();
+  if (ownsWindow_ && window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool Gles2Renderer::makeContext() {
+  int index = findDriver();
+  if (index < 0) {
+    fail("this SDL has no OpenGL ES 2 renderer (the software renderer is never used)");
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, kDriver);
+  // An explicit driver index: SDL does not fall back to another driver when this one fails.
+  sdl_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdl_) {
+    fail(std::string("no OpenGL ES 2 context can be made: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdl_, &info) != 0 || std::strcmp(info.name, kDriver) != 0 ||
+      !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    fail(std::string("SDL made a \"") + info.name + "\" renderer, not an OpenGL ES 2 one");
+    SDL_DestroyRenderer(sdl_);
+    sdl_ = nullptr;
+    return false;
+  }
+  generation_ = nextGeneration++;
+  liveRenderers().push_back(this);
+  pinDriverLibraries();
+  pass_ = Pass{};
+  passStack_.clear();
+  return true;
+}
+
+void Gles2Renderer::closeTargets() {
+  while (!passStack_.empty()) endTarget();
+}
+
+void Gles2Renderer::dropContext() {
+  if (!sdl_) return;
+  closeTargets();
+  auto& live = liveRenderers();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  vertices_.clear();
+  indices_.clear();
+  batchTexture_ = nullptr;
+  // SDL frees every texture of the context with it; the pictures' handles go stale and are
+  // replaced on their next use (their generation no longer matches).
+  SDL_DestroyRenderer(sdl_);
+  sdl_ = nullptr;
+}
+
+bool Gles2Renderer::recreate() {
+  dropContext();
+  inFrame_ = false;
+  return makeContext();
+}
+
+void Gles2Renderer::outputSize(int& width, int& height) const {
+  width = height = 0;
+  if (sdl_) SDL_GetRendererOutputSize(sdl_, &width, &height);
+}
+
+void Gles2Renderer::releaseTexture(Texture* t) {
+  if (!t->backendHandle) return;
+  for (Gles2Renderer* r : liveRenderers()) {
+    if (r->generation_ != t->backendGeneration) continue;
+    auto* tex = static_cast<SDL_Texture*>(t->backendHandle);
+    if (r->batchTexture_ == tex) r->flush();
+    SDL_DestroyTexture(tex);
+    break;
+  }
+  t->backendHandle = nullptr;
+  t->backendGeneration = 0;
+}
+
+SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
+  if (!sdl_ || !texture) return nullptr;
+  // The backend fields are this renderer's cache on the picture, not part of its value.
+  Texture* t = const_cast<Texture*>(texture);
+  if (t->backendHandle && t->backendGeneration == generation_) {
+    return static_cast<SDL_Texture*>(t->backendHandle);
+  }
+  if (t->backendHandle) releaseTexture(t);  // made by another (or a lost) context
+  if (t->width() <= 0 || t->height() <= 0) return nullptr;
+  SDL_Texture* tex = nullptr;
+  if (t->isTarget()) {
+    tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t->width(),
+                            t->height());
+    if (tex) {
+      // A new target starts transparent, whatever the driver left in the memory.
+      SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+      SDL_SetRenderTarget(sdl_, tex);
+      SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+      SDL_RenderClear(sdl_);
+      SDL_SetRenderTarget(sdl_, previous);
+    }
+  } else {
+    if (t->pixels().size() < static_cast<size_t>(t->width()) * t->height() * 4) return nullptr;
+    tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(),
+                            t->height());
+    if (tex && SDL_UpdateTexture(tex, nullptr, t->pixels().data(), t->width() * 4) != 0) {
+      log("renderer: picture \"%s\" could not be uploaded: %s", t->name().c_str(), SDL_GetError());
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  if (!tex) {
+    log("renderer: no texture for \"%s\" (%d x %d): %s", t->name().c_str(), t->width(), t->height(),
+        SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  t->backendHandle = tex;
+  t->backendGeneration = generation_;
+  t->releaseBackend = &Gles2Renderer::releaseTexture;
+  ++stats_.uploads;
+  return tex;
+}
+
+void Gles2Renderer::beginFrame(Size design) {
+  if (!sdl_) return;
+  closeTargets();
+  flush();
+  int w = 0, h = 0;
+  outputSize(w, h);
+  pass_ = Pass{};
+  // Exact fit: the design rectangle is stretched over the whole drawable on both axes.
+  pass_.scaleX = design.width > 0 ? static_cast<float>(w) / design.width : 1.0f;
+  pass_.scaleY = design.height > 0 ? static_cast<float>(h) / design.height : 1.0f;
+  pass_.height = static_cast<float>(h);
+  applyTarget();
+  SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
+  SDL_RenderClear(sdl_);
+  inFrame_ = true;
+  captureReady_ = false;
+}
+
+void Gles2Renderer::applyTarget() {
+  SDL_Texture* tex = pass_.target ? textureFor(pass_.target) : nullptr;
+  SDL_SetRenderTarget(sdl_, tex);
+}
+
+void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                  const uint16_t* indices, int indexCount, BlendMode blend) {
+  if (!sdl_ || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
+  for (int i = 0; i < indexCount; ++i) {
+    if (indices[i] >= vertexCount) {
+      log("renderer: triangle index %d out of range (%d vertices), nothing drawn", indices[i],
+          vertexCount);
+      return;
+    }
+  }
+  SDL_Texture* tex = nullptr;
+  if (texture) {
+    tex = textureFor(texture);
+    if (!tex) return;
+  }
+  if (tex != batchTexture_ || blend != batchBlend_ ||
+      vertices_.size() + static_cast<size_t>(vertexCount) > kMaxBatchVertices) {
+    flush();
+    batchTexture_ = tex;
+    batchBlend_ = blend;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
+  for (int i = 0; i < vertexCount; ++i) {
+    Vertex v = vertices[i];
+    // y up in our coordinates, y down in SDL's
+    v.pos = {v.pos.x * sx, h - v.pos.y * sy};
+    vertices_.push_back(v);
+  }
+  for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  stats_.triangles += indexCount / 3;
+}
+
+void Gles2Renderer::flush() {
+  if (vertices_.empty() || !sdl_) {
+    vertices_.clear();
+    indices_.clear();
+    return;
+  }
+  SDL_BlendMode mode = sdlBlend(batchBlend_);
+  if (batchTexture_) {
+    SDL_SetTextureBlendMode(batchTexture_, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, mode);
+  }
+  const Vertex* v = vertices_.data();
+  static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are passed to SDL as they are");
+  if (SDL_RenderGeometryRaw(sdl_, batchTexture_, &v->pos.x, sizeof(Vertex),
+                            reinterpret_cast<const SDL_Color*>(&v->color), sizeof(Vertex), &v->uv.x,
+                            sizeof(Vertex), static_cast<int>(vertices_.size()), indices_.data(),
+                            static_cast<int>(indices_.size()), sizeof(int)) != 0) {
+    log("renderer: drawing failed: %s", SDL_GetError());
+  }
+  ++stats_.batches;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void Gles2Renderer::beginTarget(Texture* target, Color4B clear) {
+  if (!sdl_ || !target || !target->isTarget()) {
+    log("renderer: beginTarget needs a render-target texture");
+    return;
+  }
+  flush();
+  passStack_.push_back(pass_);
+  pass_ = Pass{};
+  pass_.target = target;
+  pass_.height = static_cast<float>(target->height());
+  if (!textureFor(target)) {
+    pass_ = passStack_.back();
+    passStack_.pop_back();
+    return;
+  }
+  target->retain();  // kept alive while drawing goes into it
+  applyTarget();
+  SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(sdl_);
+}
+
+void Gles2Renderer::endTarget() {
+  if (!sdl_ || passStack_.empty()) return;
+  flush();
+  Texture* finished = pass_.target;
+  pass_ = passStack_.back();
+  passStack_.pop_back();
+  applyTarget();
+  if (finished) finished->release();
+}
+
+bool Gles2Renderer::readPixels(PixelImage& out) {
+  if (!sdl_) return false;
+  flush();
+  int w = 0, h = 0;
+  if (pass_.target) {
+    w = pass_.target->width();
+    h = pass_.target->height();
+  } else {
+    outputSize(w, h);
+  }
+  return readCurrent(sdl_, w, h, out);
+}
+
+void Gles2Renderer::finish() {
+  if (!sdl_) return;
+  flush();
+  // Reading a pixel back makes the driver finish every command before it.
+  uint8_t px[4];
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ABGR8888, px, 4);
+}
+
+bool Gles2Renderer::readTarget(Texture* target, PixelImage& out) {
+  if (!sdl_ || !target || !target->isTarget()) return false;
+  flush();
+  SDL_Texture* tex = textureFor(target);
+  if (!tex) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  SDL_SetRenderTarget(sdl_, tex);
+  bool ok = readCurrent(sdl_, target->width(), target->height(), out);
+  SDL_SetRenderTarget(sdl_, previous);
+  return ok;
+}
+
+void Gles2Renderer::endFrame() {
+  if (!sdl_) return;
+  closeTargets();  // a target left open by mistake
+  flush();
+  if (captureRequested_) {
+    captureRequested_ = false;
+    captureReady_ = readPixels(capture_);
+  }
+  SDL_RenderPresent(sdl_);
+  inFrame_ = false;
+  lastStats_ = stats_;
+  stats_ = Stats{};
+}
+
+bool Gles2Renderer::takeCapture(PixelImage& out) {
+  if (!captureReady_) return false;
+  out = std::move(capture_);
+  capture_ = PixelImage{};
+  captureReady_ = false;
+  return true;
+}
+
+}  // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+// What the GL driver keeps until the process ends is not ours to free (see pinDriverLibraries).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n"
+         "leak:libEGL_mesa.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libglapi.so\n";
+}
+#endif

@@ -1,0 +1,116 @@
+// The real drawing backend: SDL's renderer on its OpenGL ES 2 driver, in a window or headless on
+// SDL's offscreen video driver (EGL; Mesa draws on the CPU). Batches triangles per texture and blend
+// mode, draws into render targets and reads pixels back. Game thread only (the thread owning the GL context).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelImage.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Gles2Renderer : public Renderer {
+ public:
+  /// A renderer for a window the caller made (and keeps). Null, with lastError() and one log line,
+  /// when no OpenGL ES 2 context can be made: there is never a software fallback.
+  static std::unique_ptr<Gles2Renderer> createForWindow(SDL_Window* window);
+  /// A renderer drawing into a hidden window of width × height pixels on SDL's offscreen video
+  /// driver (initialised here when SDL video is not running yet). Null as above on failure.
+  static std::unique_ptr<Gles2Renderer> createHeadless(int width, int height);
+  /// Why the last create... or recreate() failed.
+  static const std::string& lastError();
+
+  ~Gles2Renderer() override;
+  Gles2Renderer(const Gles2Renderer&) = delete;
+  Gles2Renderer& operator=(const Gles2Renderer&) = delete;
+
+  // Renderer
+  void beginFrame(Size design) override;
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                     const uint16_t* indices, int indexCount, BlendMode blend) override;
+  void beginTarget(Texture* target, Color4B clear) override;
+  void endTarget() override;
+  void endFrame() override;
+
+  /// The colour the screen is cleared to at beginFrame (opaque black by default).
+  void setClearColor(Color4B c) { clear_ = c; }
+  /// The drawable's size in pixels (the window's, which may differ from its size in screen units).
+  void outputSize(int& width, int& height) const;
+
+  /// Reads the whole current target: the screen as drawn so far this frame (call before endFrame),
+  /// or the render target between beginTarget and endTarget. Top row first.
+  bool readPixels(PixelImage& out);
+  /// Reads a render-target texture's pixels at any time outside a target pass. The target holds
+  /// premultiplied colour (see RenderTexture); the bytes are returned as stored.
+  bool readTarget(Texture* target, PixelImage& out);
+  /// Sends everything batched and waits until the GPU has drawn it (benchmarks, timing).
+  void finish();
+  /// Asks endFrame() to keep a copy of the finished frame before presenting it.
+  void captureNextFrame() { captureRequested_ = true; }
+  /// The frame kept by captureNextFrame (moved out); false when none was kept.
+  bool takeCapture(PixelImage& out);
+
+  /// Drops the GL context and makes a new one on the same window (the surface was lost). Textures
+  /// upload again on their next use; render targets come back empty.
+  bool recreate();
+  /// Changes with every context this renderer makes; a Texture's backendGeneration matches it once
+  /// the texture is uploaded into the current context.
+  uint32_t generation() const { return generation_; }
+  SDL_Renderer* sdlRenderer() const { return sdl_; }
+  SDL_Window* window() const { return window_; }
+
+  /// What the last frame cost: SDL draw submissions, triangles and texture uploads.
+  struct Stats {
+    int batches = 0;
+    int triangles = 0;
+    int uploads = 0;
+  };
+  const Stats& lastFrameStats() const { return lastStats_; }
+
+  /// The SDL texture of a picture in the current context, uploading it if needed (null on failure).
+  SDL_Texture* textureFor(const Texture* texture);
+
+ private:
+  Gles2Renderer() = default;
+  bool makeContext();
+  void dropContext();
+  void flush();
+  void closeTargets();
+  void applyTarget();
+  static void releaseTexture(Texture* t);
+
+  SDL_Window* window_ = nullptr;
+  bool ownsWindow_ = false;
+  SDL_Renderer* sdl_ = nullptr;
+  uint32_t generation_ = 0;
+  Color4B clear_{0, 0, 0, 255};
+
+  // Where vertices go: the screen in design units, or a target in its pixels (y up in both).
+  struct Pass {
+    Texture* target = nullptr;  // null: the screen
+    float scaleX = 1, scaleY = 1, height = 0;
+  };
+  Pass pass_;
+  std::vector<Pass> passStack_;
+  bool inFrame_ = false;
+
+  // The batch being collected: one texture, one blend mode.
+  SDL_Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Normal;
+  std::vector<Vertex> vertices_;  // already in the target's pixels, y down
+  std::vector<int> indices_;
+
+  bool captureRequested_ = false;
+  bool captureReady_ = false;
+  PixelImage capture_;
+  Stats stats_, lastStats_;
+};
+
+}  // namespace engine

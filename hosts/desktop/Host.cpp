@@ -1,0 +1,480 @@
+#include "hosts/desktop/Host.h"
+
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <typeinfo>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Layer.h"
+#include "hosts/desktop/GameEntry.h"
+#include "hosts/desktop/Icon.h"
+#include "hosts/desktop/SceneDump.h"
+#include "hosts/desktop/Viewers.h"
+
+#ifndef SORVELLA_DEFAULT_ASSETS
+#define SORVELLA_DEFAULT_ASSETS "assets"
+#endif
+
+namespace desktop {
+namespace {
+
+using engine::Director;
+
+// The game time of the latest frame, for event lines written from other threads (log lines of the
+// HTTP worker).
+std::atomic<double> gGameTime{0};
+
+double now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string demangle(const char* mangled) {
+  int status = 0;
+  char* s = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = status == 0 && s ? s : mangled;
+  std::free(s);
+  // "sorvella::MainScreen" -> "MainScreen"
+  size_t colon = out.rfind("::");
+  if (colon != std::string::npos) out = out.substr(colon + 2);
+  return out;
+}
+
+bool makeParentFolder(const std::string& path, std::string& error) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (ec) {
+    error = "cannot make the folder " + parent.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string sceneNameOf(const engine::Scene* scene) {
+  if (!scene) return "none";
+  for (const engine::Node* child : scene->getChildren()) {
+    if (dynamic_cast<const engine::Layer*>(child)) return demangle(typeid(*child).name());
+  }
+  return demangle(typeid(*scene).name());
+}
+
+DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+  Director& d = Director::shared();
+  if (started_) engine::settings().flush();
+  d.purge();
+  d.setRenderer(nullptr);
+  renderer_.reset();
+  engine::setAudio(nullptr);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (logSink_) engine::removeLogSink(logSink_);
+  if (eventSink_) engine::removeEventSink(eventSink_);
+  engine::setLogToStderr(true);
+  if (events_ && ownsEvents_) std::fclose(events_);
+  if (events_ && !ownsEvents_) std::fflush(events_);
+}
+
+bool DesktopHost::open(std::string& error) {
+  // The events stream: one line per event, stamped with the game time.
+  if (options_.events.empty()) {
+    events_ = stdout;
+    // The log lines are in the stream already; a second copy on the terminal only confuses.
+    engine::setLogToStderr(false);
+  } else {
+    events_ = std::fopen(options_.events.c_str(), "w");
+    if (!events_) {
+      error = "cannot write the events file " + options_.events + ": " + std::strerror(errno);
+      return false;
+    }
+    ownsEvents_ = true;
+  }
+  std::FILE* out = events_;
+  logSink_ = engine::addLogSink([out](const std::string& line) {
+    std::fprintf(out, "%.3f log %s\n", gGameTime.load(), line.c_str());
+    std::fflush(out);
+  });
+  eventSink_ = engine::addEventSink([out](const std::string& kind, const std::string& details) {
+    std::fprintf(out, "%.3f %s %s\n", gGameTime.load(), kind.c_str(), details.c_str());
+    std::fflush(out);
+  });
+
+  engine::setAssetRoot(options_.assetDir.empty() ? SORVELLA_DEFAULT_ASSETS : options_.assetDir);
+  engine::setWritableDir(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+  if (options_.seed) {
+    engine::seedRandom(*options_.seed);
+  } else if (options_.headless || !options_.script.empty()) {
+    engine::seedRandom(1);  // runs without a seed still repeat exactly
+  } else {
+    engine::seedRandomFromOS();
+  }
+  if (!options_.lang.empty()) {
+    // The application reads the device language from the locale variables, LC_ALL first.
+    setenv("LC_ALL", options_.lang.c_str(), 1);
+  }
+
+  if (options_.headless) {
+    renderer_ = engine::Gles2Renderer::createHeadless(options_.width, options_.height);
+    if (!renderer_) {
+      error = "headless drawing needs an OpenGL ES 2 context (EGL on SDL's offscreen driver): " +
+              engine::Gles2Renderer::lastError();
+      return false;
+    }
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("no display to open a window on (") + SDL_GetError() +
+              "); try --headless";
+      return false;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow("Sorvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("the window could not be made: ") + SDL_GetError();
+      return false;
+    }
+    if (SDL_Surface* icon = makeIcon()) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+    renderer_ = engine::Gles2Renderer::createForWindow(window_);
+    if (!renderer_) {
+      error = "the window needs an OpenGL ES 2 context: " + engine::Gles2Renderer::lastError();
+      return false;
+    }
+    engine::setAudio(std::make_unique<engine::SdlMixerAudio>());
+  }
+  Director::shared().setRenderer(renderer_.get());
+  return true;
+}
+
+void DesktopHost::drawableSize(int& w, int& h) const {
+  w = h = 0;
+  if (renderer_) renderer_->outputSize(w, h);
+  if (w <= 0 || h <= 0) {
+    w = options_.width;
+    h = options_.height;
+  }
+}
+
+bool DesktopHost::start(std::string& error) {
+  int w = 0, h = 0;
+  drawableSize(w, h);
+  const char* viewerOption = !options_.viewSkeleton.empty()    ? "--view-skeleton"
+                             : !options_.viewParticles.empty() ? "--view-particles"
+                                                               : nullptr;
+  if (viewerOption) {
+    const ViewerEntry* v = findViewer(viewerOption);
+    if (!v || !v->make) {
+      error = std::string(viewerOption) + " is not built into this executable yet";
+      return false;
+    }
+    ViewerRequest req;
+    req.file = options_.viewSkeleton.empty() ? options_.viewParticles : options_.viewSkeleton;
+    req.atlas = options_.atlas;
+    req.animation = options_.animation;
+    Director& d = Director::shared();
+    d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+    d.setDesignResolution({1024, 768});
+    engine::Scene* scene = v->make(req);
+    if (!scene) {
+      error = "the viewer could not show " + req.file;
+      return false;
+    }
+    d.runWithScene(scene);
+  } else {
+    gameEntry().rendererStart(w, h);
+  }
+  started_ = true;
+  reportSceneChange();  // the first scene shows from the start
+  lastFrameAt_ = now();
+  return true;
+}
+
+bool DesktopHost::recreateContext() {
+  if (!renderer_ || !renderer_->recreate()) {
+    engine::log("desktop: the GL context could not be made again: %s",
+                engine::Gles2Renderer::lastError().c_str());
+    quit_ = true;
+    return false;
+  }
+  int w = 0, h = 0;
+  drawableSize(w, h);
+  if (options_.viewSkeleton.empty() && options_.viewParticles.empty()) {
+    gameEntry().rendererStart(w, h);
+  }
+  return true;
+}
+
+void DesktopHost::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopHost::pumpEvents() {
+  SDL_Event e;
+  Director& d = Director::shared();
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground();
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            enterForeground();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = 0, h = 0;
+            drawableSize(w, h);
+            d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+            break;
+          }
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        engine::log("desktop: the GL context was lost; making it again");
+        recreateContext();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: {
+        if (background_ || !window_) break;
+        const bool isMotion = e.type == SDL_MOUSEMOTION;
+        if (!isMotion && e.button.button != SDL_BUTTON_LEFT) break;
+        if (isMotion && !mouseDown_) break;
+        // Window points to drawable pixels (they differ on high-density screens).
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        drawableSize(pw, ph);
+        const float mx = static_cast<float>(isMotion ? e.motion.x : e.button.x);
+        const float my = static_cast<float>(isMotion ? e.motion.y : e.button.y);
+        const engine::Vec2 view{mx * pw / ww, my * ph / wh};
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          mouseDown_ = true;
+          d.input().touchBegan(0, view);
+        } else if (e.type == SDL_MOUSEBUTTONUP) {
+          if (!mouseDown_) break;
+          mouseDown_ = false;
+          d.input().touchEnded(0, view);
+        } else {
+          d.input().touchMoved(0, view);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+            e.key.keysym.sym == SDLK_AC_BACK) {
+          if (!background_) backKey();
+        } else if (e.key.keysym.sym == SDLK_F11) {
+          toggleFullscreen();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DesktopHost::reportSceneChange() {
+  Director& d = Director::shared();
+  if (d.sceneSerial() == lastSceneSerial_ || !d.runningScene()) return;
+  lastSceneSerial_ = d.sceneSerial();
+  engine::emitEvent("scene", sceneNameOf(d.runningScene()));
+}
+
+void DesktopHost::step(double dt) {
+  Director& d = Director::shared();
+  d.mainLoop(static_cast<float>(dt));
+  gGameTime.store(d.time());
+  reportSceneChange();
+}
+
+double DesktopHost::frameInterval() const { return Director::shared().frameInterval(); }
+
+void DesktopHost::frame() {
+  if (quit_) return;
+  pumpEvents();
+  const double interval = frameInterval();
+  if (options_.headless) {
+    step(interval);
+    return;
+  }
+  // Paced at the director's interval; a script keeps exact steps, play by hand takes the real
+  // time since the last frame (at most 0.1 s, so a stall does not fast-forward the game).
+  double t = now();
+  if (nextFrameAt_ <= 0 || t - nextFrameAt_ > 0.25) nextFrameAt_ = t;
+  if (nextFrameAt_ > t) {
+    SDL_Delay(static_cast<Uint32>((nextFrameAt_ - t) * 1000.0));
+    t = now();
+  }
+  nextFrameAt_ += interval;
+  double dt = options_.script.empty() ? std::min(0.1, std::max(0.0, t - lastFrameAt_)) : interval;
+  lastFrameAt_ = t;
+  step(dt);
+}
+
+void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
+  Director& d = Director::shared();
+  const engine::Vec2 view = d.convertToUI(design);
+  switch (phase) {
+    case TouchPhase::Began:
+      d.input().touchBegan(0, view);
+      break;
+    case TouchPhase::Moved:
+      d.input().touchMoved(0, view);
+      break;
+    case TouchPhase::Ended:
+      d.input().touchEnded(0, view);
+      break;
+  }
+}
+
+void DesktopHost::backKey() { Director::shared().input().backKey(); }
+
+void DesktopHost::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  if (engine::Application* app = engine::Application::sharedApplication()) {
+    app->applicationDidEnterBackground();
+  } else {
+    Director::shared().stopAnimation();
+  }
+}
+
+void DesktopHost::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  if (engine::Application* app = engine::Application::sharedApplication()) {
+    app->applicationWillEnterForeground();
+  } else {
+    Director::shared().startAnimation();
+  }
+}
+
+bool DesktopHost::hostCallback(const std::string& name, const std::string& arg,
+                               std::string& error) {
+  const GameEntry& g = gameEntry();
+  std::string known;
+  for (int i = 0; i < g.callbackCount; ++i) {
+    if (name == g.callbacks[i].name) {
+      g.callbacks[i].deliver(arg);
+      return true;
+    }
+    known += std::string(known.empty() ? "" : ", ") + g.callbacks[i].name;
+  }
+  error = "no host callback \"" + name + "\" (the " + g.what + " has: " + known + ")";
+  return false;
+}
+
+bool DesktopHost::screenshot(const std::string& path, std::string& error) {
+  Director& d = Director::shared();
+  if (!renderer_) {
+    error = "nothing draws: no renderer";
+    return false;
+  }
+  // The state as it is now, drawn again without advancing time.
+  engine::PixelImage img;
+  renderer_->beginFrame(d.winSize());
+  if (engine::Scene* s = d.runningScene()) s->visit(*renderer_, engine::Affine::identity());
+  const bool read = renderer_->readPixels(img);
+  renderer_->endFrame();
+  if (!read) {
+    error = "the frame could not be read back";
+    return false;
+  }
+  if (!makeParentFolder(path, error)) return false;
+  if (!engine::writePng(img, path, &error)) {
+    error = "cannot write " + path + ": " + error;
+    return false;
+  }
+  engine::log("screenshot %s", path.c_str());
+  return true;
+}
+
+bool DesktopHost::dump(const std::string& path, std::string& error) {
+  engine::Scene* s = Director::shared().runningScene();
+  if (!s) {
+    error = "no scene is running";
+    return false;
+  }
+  if (!makeParentFolder(path, error)) return false;
+  std::ofstream out(path);
+  out << dumpNodeTree(*s);
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string DesktopHost::sceneName() const { return sceneNameOf(Director::shared().runningScene()); }
+
+int DesktopHost::play() {
+  while (!quit_ && !Director::shared().hasEnded()) frame();
+  return 0;
+}
+
+int DesktopHost::runScript(const std::vector<ScriptCommand>& commands, const std::string& name) {
+  std::string failure;
+  int rc = desktop::runScript(commands, name, *this, &failure);
+  if (rc != 0) std::fprintf(stderr, "sorvella: %s\n", failure.c_str());
+  return rc;
+}
+
+int DesktopHost::tour(const std::string& folder) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  if (!parseScript(gameEntry().tourScript, commands, error)) {
+    std::fprintf(stderr, "sorvella: the built-in tour is broken: %s\n", error.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (ScriptCommand& c : commands) {
+    if (c.op == ScriptCommand::Op::Screenshot || c.op == ScriptCommand::Op::Dump) {
+      c.text = (std::filesystem::path(folder) / c.text).string();
+    }
+  }
+  std::fprintf(stderr, "sorvella: touring the %s; screenshots go to %s\n", gameEntry().what,
+               folder.c_str());
+  int rc = runScript(commands, "(built-in tour)");
+  if (rc == 0) std::fprintf(stderr, "sorvella: tour done; screenshots are in %s\n", folder.c_str());
+  return rc;
+}
+
+}  // namespace desktop

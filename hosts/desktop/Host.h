@@ -1,0 +1,88 @@
+// The desktop host: a window "Sorvella" (or SDL's offscreen surface when headless) with the GLES2
+// renderer, the mouse as the one touch, Escape and Backspace as the back key, minimise and focus as
+// background and foreground, frames paced at the director's interval; it plays by hand, runs
+// scripts and the built-in tour, and writes the events stream. Main (game) thread only.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/Script.h"
+
+struct SDL_Window;
+
+namespace engine {
+class Gles2Renderer;
+class Scene;
+}
+
+namespace desktop {
+
+/// The name the events stream gives a scene: the class of its screen layer (its first child that
+/// is not a plain node), else the scene's own class.
+std::string sceneNameOf(const engine::Scene* scene);
+
+class DesktopHost : public ScriptTarget {
+ public:
+  explicit DesktopHost(Options options);
+  ~DesktopHost() override;
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  /// Opens the events stream, the window or offscreen surface with its GLES2 renderer, and audio.
+  /// False with `error` (no GLES2 context, an events file that can't be written...).
+  bool open(std::string& error);
+  /// Starts what is shown: the game (or demo) through its renderer start, or a viewer's scene.
+  bool start(std::string& error);
+
+  /// Plays in the window until it is closed. Returns the exit code.
+  int play();
+  /// Runs a script; 0 when every line passed.
+  int runScript(const std::vector<ScriptCommand>& commands, const std::string& name);
+  /// The built-in tour: its screenshots go to `folder` (made if missing).
+  int tour(const std::string& folder);
+
+  /// Drops the GL context and makes a new one, then calls the renderer start again, as after a
+  /// lost surface.
+  bool recreateContext();
+
+  // ScriptTarget
+  void touch(TouchPhase phase, engine::Vec2 design) override;
+  void backKey() override;
+  void enterBackground() override;
+  void enterForeground() override;
+  bool hostCallback(const std::string& name, const std::string& arg, std::string& error) override;
+  void frame() override;
+  double frameInterval() const override;
+  bool screenshot(const std::string& path, std::string& error) override;
+  bool dump(const std::string& path, std::string& error) override;
+  std::string sceneName() const override;
+
+  bool quitRequested() const { return quit_; }
+
+ private:
+  void pumpEvents();
+  void step(double dt);
+  void reportSceneChange();
+  void drawableSize(int& w, int& h) const;
+  void toggleFullscreen();
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<engine::Gles2Renderer> renderer_;
+  std::FILE* events_ = nullptr;
+  bool ownsEvents_ = false;
+  int logSink_ = 0, eventSink_ = 0;
+  bool videoStarted_ = false;
+  bool started_ = false;
+  bool quit_ = false;
+  bool background_ = false;
+  bool mouseDown_ = false;
+  unsigned long long lastSceneSerial_ = 0;
+  double nextFrameAt_ = 0;  // seconds on SDL's performance counter
+  double lastFrameAt_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,123 @@
+#include "hosts/desktop/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace desktop {
+namespace {
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+  char* end = nullptr;
+  long a = std::strtol(s.c_str(), &end, 10);
+  if (end != s.c_str() + x) return false;
+  long b = std::strtol(s.c_str() + x + 1, &end, 10);
+  if (*end != '\0') return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+bool parseSeed(const std::string& s, unsigned long long& out) {
+  if (s.empty() || s[0] == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(s.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: sorvella [--headless] [--script FILE] [--seed N] [--events FILE] [--data-dir DIR]\n"
+         "                [--assets DIR] [--size WxH] [--lang CODE] [--tour-dir DIR]\n"
+         "       sorvella --view-skeleton FILE.json [--atlas FILE.atlas] [--animation NAME]\n"
+         "       sorvella --view-particles FILE.plist\n"
+         "  --headless      draw offscreen with stepped time, as fast as possible; without a\n"
+         "                  script, play the built-in tour and write its screenshots\n"
+         "  --script FILE   run the scripted touches and checks in FILE, then quit\n"
+         "  --events FILE   write the events stream there (default: standard output)\n";
+}
+
+std::string defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/sorvella";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/sorvella";
+  return ".sorvella";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      if (into.empty()) {
+        error = a + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--script") {
+      if (!value(out.script)) return false;
+    } else if (a == "--events") {
+      if (!value(out.events)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(out.assetDir)) return false;
+    } else if (a == "--lang") {
+      if (!value(out.lang)) return false;
+    } else if (a == "--tour-dir") {
+      if (!value(out.tourDir)) return false;
+    } else if (a == "--view-skeleton") {
+      if (!value(out.viewSkeleton)) return false;
+    } else if (a == "--atlas") {
+      if (!value(out.atlas)) return false;
+    } else if (a == "--animation") {
+      if (!value(out.animation)) return false;
+    } else if (a == "--view-particles") {
+      if (!value(out.viewParticles)) return false;
+    } else if (a == "--seed") {
+      unsigned long long s = 0;
+      if (!value(v)) return false;
+      if (!parseSeed(v, s)) {
+        error = "--seed wants a non-negative whole number, not \"" + v + "\"";
+        return false;
+      }
+      out.seed = s;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!parseSize(v, out.width, out.height)) {
+        error = "--size wants WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+        return false;
+      }
+    } else {
+      error = "unknown argument \"" + a + "\"";
+      return false;
+    }
+  }
+  if (!out.viewSkeleton.empty() && !out.viewParticles.empty()) {
+    error = "--view-skeleton and --view-particles cannot be used together";
+    return false;
+  }
+  if ((!out.atlas.empty() || !out.animation.empty()) && out.viewSkeleton.empty()) {
+    error = "--atlas and --animation belong to --view-skeleton";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,16 @@
+// The scene dump of the scripted runner: a node and its subtree as JSON (kind, picture, transform,
+// opacity, visibility, tag, what the node describes of itself, children in drawing order).
+// Main (game) thread only.
+#pragma once
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+/// The subtree of `root` as indented JSON text.
+std::string dumpNodeTree(const engine::Node& root);
+
+}  // namespace desktop

@@ -1,0 +1,78 @@
+// The scripted runner: reads a script of touches, waits, lifecycle changes, host callbacks and
+// checks (design units, `#` comments) and plays it one touch event per frame against a ScriptTarget.
+// Main (game) thread only.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace desktop {
+
+struct ScriptCommand {
+  enum class Op {
+    Wait,         // wait S
+    Tap,          // tap X Y: down, then up a frame later
+    Down,         // down X Y
+    Move,         // move X Y
+    Up,           // up X Y
+    MoveTo,       // moveto X Y N: N moves from the finger's last point to X Y
+    Rub,          // rub X Y R N: N moves on a circle of radius R around X Y
+    Drag,         // drag X1 Y1 X2 Y2 N: down at 1, moveto 2 in N, up at 2
+    Back,         // back: the device back key
+    Background,   // background: the application enters the background
+    Foreground,   // foreground: and comes back
+    Host,         // host NAME [ARG]: a host callback by its name
+    Screenshot,   // screenshot FILE: the next drawn frame as PNG
+    Dump,         // dump FILE: the running scene's node tree as JSON
+    ExpectScene,  // expect-scene NAME
+  };
+  Op op = Op::Wait;
+  int line = 0;
+  float n[5] = {};   // the numbers, in the order written
+  int count = 0;     // N of moveto, rub and drag
+  std::string text;  // FILE, NAME
+  std::string arg;   // the host callback's argument ("" when none)
+};
+
+/// Parses a whole script; false with `error` ("line N: ...") at the first malformed line.
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+
+enum class TouchPhase { Began, Moved, Ended };
+
+/// What the runner drives: the running game (the desktop host) or a test double.
+class ScriptTarget {
+ public:
+  virtual ~ScriptTarget() = default;
+  /// One touch event in design units (y up), delivered before the next frame.
+  virtual void touch(TouchPhase phase, engine::Vec2 design) = 0;
+  virtual void backKey() = 0;
+  virtual void enterBackground() = 0;
+  virtual void enterForeground() = 0;
+  /// Delivers a host callback; false with `error` when no such callback exists.
+  virtual bool hostCallback(const std::string& name, const std::string& arg,
+                            std::string& error) = 0;
+  /// Steps the game by one frame interval and draws it.
+  virtual void frame() = 0;
+  /// Seconds per frame.
+  virtual double frameInterval() const = 0;
+  /// Draws the current state and writes it as PNG; false with `error`.
+  virtual bool screenshot(const std::string& path, std::string& error) = 0;
+  /// Writes the running scene's node tree as JSON; false with `error`.
+  virtual bool dump(const std::string& path, std::string& error) = 0;
+  /// The running scene's name as the events stream reports it.
+  virtual std::string sceneName() const = 0;
+  /// True once the run should end early (the window was closed).
+  virtual bool stopped() const { return false; }
+};
+
+/// Plays the commands in order. Returns 0, or 1 after logging "script FILE:LINE: ..." for the
+/// first failed check or action; `failure` receives the same text.
+int runScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName,
+              ScriptTarget& target, std::string* failure = nullptr);
+
+/// Moves a rub makes per turn of its circle.
+constexpr int kRubMovesPerTurn = 16;
+
+}  // namespace desktop

@@ -1,0 +1,225 @@
+// The built executable run headless with scripts, as a developer or CI would: the events stream,
+// screenshots, scene dumps, failing lines and the built-in tour. The scenes are whatever this build
+// shows (the game, or the demo while the game is not linked), so the checks read the scene names
+// from the events stream instead of assuming them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "desktop" / info->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  fs::path write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+  // Runs the executable headless with its writable directory inside the test's folder.
+  Result run(const std::string& args) {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    std::string cmd = std::string("cd '") + dir_.string() + "' && '" SORVELLA_SORVELLA_EXE
+                      "' --headless --size 512x384 --data-dir '" + (dir_ / "data").string() +
+                      "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+  Result runScript(const std::string& text, const std::string& extra = "") {
+    return run("--script '" + write("script.txt", text).string() + "' " + extra);
+  }
+  static std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+  static std::vector<std::string> scenes(const std::string& events) {
+    std::vector<std::string> v;
+    std::regex scene(R"(^\d+\.\d{3} scene (\S+)$)");
+    std::smatch m;
+    for (const std::string& l : lines(events)) {
+      if (std::regex_match(l, m, scene)) v.push_back(m[1]);
+    }
+    return v;
+  }
+  fs::path dir_;
+};
+
+TEST_F(RunnerTest, UnknownCommandsAndFailedExpectationsExitNamingTheLine) {
+  Result bad = runScript("wait 0.1\n# fine so far\nwiggle 3 4\n");
+  EXPECT_NE(bad.code, 0);
+  EXPECT_NE(bad.err.find("line 3: unknown command \"wiggle\""), std::string::npos) << bad.err;
+
+  Result wrong = runScript("wait 0.2\n\nexpect-scene NoSuchScene\nwait 1\n");
+  EXPECT_NE(wrong.code, 0);
+  EXPECT_NE(wrong.err.find("script.txt:3: expected scene \"NoSuchScene\""), std::string::npos)
+      << wrong.err;
+
+  Result host = runScript("host NoSuchCallback 1\n");
+  EXPECT_NE(host.code, 0);
+  EXPECT_NE(host.err.find(":1: no host callback \"NoSuchCallback\""), std::string::npos) << host.err;
+}
+
+TEST_F(RunnerTest, EventsAreTimedLinesAndScenesCanBeExpected) {
+  Result r = runScript("wait 0.5\nhost ScaleMyView 89\nbackground\nwait 0.2\nforeground\nwait 0.5\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::regex line(R"(^(\d+\.\d{3}) (\S+)( .*)?$)");
+  double last = 0;
+  std::vector<std::string> all = lines(r.out);
+  ASSERT_FALSE(all.empty());
+  for (const std::string& l : all) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(l, m, line)) << "not an event line: " << l;
+    double t = std::stod(m[1]);
+    EXPECT_GE(t, last) << l;
+    last = t;
+  }
+  std::vector<std::string> seen = scenes(r.out);
+  ASSERT_FALSE(seen.empty()) << r.out;
+
+  // The first scene's name, as reported, passes its own expectation.
+  Result again = runScript("wait 0.5\nexpect-scene " + seen[0] + "\n");
+  EXPECT_EQ(again.code, 0) << again.err;
+}
+
+TEST_F(RunnerTest, EventsCanGoToAFile) {
+  fs::path events = dir_ / "events.txt";
+  Result r = runScript("wait 0.2\n", "--events '" + events.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(scenes(slurp(events)).empty()) << slurp(events);
+}
+
+TEST_F(RunnerTest, TapDragDumpAndScreenshotWorkOnTheScenesThatExist) {
+  // The tap lands on the title screen's play button once its touch is on; the demo changes scene
+  // on any tap.
+  Result r = runScript(
+      "wait 2.5\n"
+      "dump before.json\n"
+      "screenshot shots/before.png\n"
+      "tap 415 140\n"
+      "wait 2\n"
+      "drag 300 300 600 400 12\n"
+      "rub 512 384 40 20\n"
+      "up 512 424\n"
+      "wait 0.5\n"
+      "dump after.json\n"
+      "screenshot shots/after.png\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> seen = scenes(r.out);
+  ASSERT_GE(seen.size(), 2u) << "the tap changed no scene:\n" << r.out;
+
+  for (const char* name : {"before.json", "after.json"}) {
+    SCOPED_TRACE(name);
+    nlohmann::json j = nlohmann::json::parse(slurp(dir_ / name));
+    EXPECT_EQ(j["kind"], "Scene");
+    ASSERT_FALSE(j["children"].empty());
+    for (const char* key : {"position", "anchor", "scaleX", "scaleY", "rotation", "z", "opacity",
+                            "visible", "tag", "children"}) {
+      EXPECT_TRUE(j["children"][0].contains(key)) << key;
+    }
+  }
+  EXPECT_NE(slurp(dir_ / "before.json"), slurp(dir_ / "after.json"));
+
+  for (const char* name : {"shots/before.png", "shots/after.png"}) {
+    SCOPED_TRACE(name);
+    const fs::path png = dir_ / name;
+    ASSERT_TRUE(fs::exists(png));
+    EXPECT_EQ(std::system(("pngcheck -q '" + png.string() + "' > /dev/null").c_str()), 0);
+    engine::PixelImage img;
+    ASSERT_TRUE(engine::readPicture(png.string(), img));
+    EXPECT_EQ(img.width, 512);
+    EXPECT_EQ(img.height, 384);
+  }
+  engine::PixelImage a, b;
+  ASSERT_TRUE(engine::readPicture((dir_ / "shots/before.png").string(), a));
+  ASSERT_TRUE(engine::readPicture((dir_ / "shots/after.png").string(), b));
+  bool blank = true;  // a build without its generated pictures draws nothing at all
+  for (size_t i = 4; i < a.rgba.size() && blank; ++i) blank = a.rgba[i] == a.rgba[i % 4];
+  if (!blank) {
+    EXPECT_NE(a.rgba, b.rgba) << "the scene changed but the screenshots are the same";
+  }
+}
+
+// Everything but log lines: those include answers of the HTTP worker, which arrive on whichever
+// frame the operating system delivers them.
+std::string withoutLog(const std::string& events) {
+  std::string out;
+  std::istringstream in(events);
+  for (std::string l; std::getline(in, l);) {
+    if (l.find(" log ") == std::string::npos) out += l + "\n";
+  }
+  return out;
+}
+
+TEST_F(RunnerTest, TheSameSeedGivesTheSameRun) {
+  const std::string script = "wait 3\ntap 415 140\nwait 3\ndump tree.json\n";
+  Result one = runScript(script, "--seed 7");
+  ASSERT_EQ(one.code, 0) << one.err;
+  std::string first = slurp(dir_ / "tree.json");
+  Result two = runScript(script, "--seed 7");
+  ASSERT_EQ(two.code, 0) << two.err;
+  EXPECT_EQ(slurp(dir_ / "tree.json"), first);
+  EXPECT_EQ(withoutLog(two.out), withoutLog(one.out));
+}
+
+TEST_F(RunnerTest, BadCommandLinesAreRefused) {
+  Result r = run("--size big");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--size wants"), std::string::npos) << r.err;
+  Result missing = run("--script '" + (dir_ / "nope.txt").string() + "'");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
+}
+
+TEST_F(RunnerTest, TheBuiltInTourVisitsScenesAndWritesScreenshots) {
+  const fs::path tour = dir_ / "tour";
+  Result r = run("--tour-dir '" + tour.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find(tour.string()), std::string::npos) << "the tour names its folder: " << r.err;
+  int pngs = 0;
+  for (const auto& e : fs::directory_iterator(tour)) {
+    if (e.path().extension() == ".png") {
+      ++pngs;
+      EXPECT_EQ(std::system(("pngcheck -q '" + e.path().string() + "' > /dev/null").c_str()), 0);
+    }
+  }
+  EXPECT_GE(pngs, 3);
+  EXPECT_GE(scenes(r.out).size(), 2u) << r.out;
+}
+
+}  // namespace

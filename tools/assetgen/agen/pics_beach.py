@@ -1,0 +1,539 @@
+"""The beach spa and the dance party: the tub on the beach, the tap and its water, the
+treatments (hair pack, face mask, clock, shower, towel), decorations and snacks, the sprite-built
+girl and boy, the party buttons, balloons, pop-ups and dancing lights."""
+import math
+import random
+import cairo
+from . import style as S
+from . import princess as PR
+from . import boy as BOY
+from . import icons as I
+from . import bathroom as B
+from . import scenery as SC
+from . import cast as C
+from . import place
+from .place import HeadFrame
+from .registry import picture, family
+from . import pics_menu as M
+from . import pics_bath as PB
+
+PACK = ['#9FE07F', '#FFB3D1', '#B39DDB']      # hair pack colours (avocado, strawberry, lavender)
+MASK = ['#7FE0B0', '#FFCC80', '#FF9EC8']      # face mask colours (cucumber, honey, rose)
+FOOD = ['#FF9EC8', '#FF7A6B', '#FFD84A']
+
+
+def spa_tub(ctx, w, h):
+    M.tub(ctx, w, h, color=S.hexc('#7FD8F5'))
+
+
+def spa_water(ctx, w, h, fill=False):
+    S.rrect(ctx, 4, 4, w - 8, h - 8, h * 0.4)
+    if fill:
+        S.paint(ctx, 'white', lw=2, line=S.hexc('#B8E0F0'), light=0.0, alpha=0.85)
+        for i in range(9):
+            S.bubble(ctx, w * (0.08 + 0.105 * i), h * 0.4, h * 0.16)
+    else:
+        S.paint(ctx, 'water', lw=3, light=0.35)
+        S.foam(ctx, 0, 0, w, h * 0.5, seed=6)
+
+
+def stream(ctx, w, h):
+    S.rrect(ctx, w * 0.3, 0, w * 0.4, h, w * 0.2)
+    S.vgrad(ctx, 0, h, [(0, S.hexc('#BFEFFF', 0.9)), (1, S.hexc('#6FD6F2', 0.9))])
+    for i in range(4):
+        ctx.move_to(w * 0.45, h * (0.15 + 0.2 * i))
+        ctx.line_to(w * 0.45, h * (0.25 + 0.2 * i))
+        S.stroke(ctx, 'white', 3, 0.8)
+
+
+def tap_pic(ctx, w, h, on=False):
+    B.tap(ctx, w * 0.45, h * 0.55, min(w, h) * 0.8, on=on)
+
+
+def deco_bottom(ctx, w, h, n):
+    """A tub design: garlands along the tub's front."""
+    if n == 1:
+        for i in range(9):
+            S.heart(ctx, w * (0.1 + 0.1 * i), h * 0.5, h * 0.14)
+            S.paint(ctx, 'rose', lw=2, light=0.4)
+    elif n == 2:
+        for i in range(9):
+            S.star(ctx, w * (0.1 + 0.1 * i), h * 0.5, h * 0.18, h * 0.08, 5, round_=0.3)
+            S.paint(ctx, 'yellow', lw=2, light=0.4)
+    else:
+        for i in range(9):
+            SC.flower(ctx, w * (0.1 + 0.1 * i), h * 0.5, h * 0.13, ['pink', 'lavender', 'yellow'][i % 3])
+    ctx.move_to(w * 0.05, h * 0.5)
+    ctx.curve_to(w * 0.35, h * 0.75, w * 0.65, h * 0.75, w * 0.95, h * 0.5)
+    S.stroke(ctx, 'white', 3, 0.6)
+
+
+def deco_lights(ctx, w, h, n):
+    """Strings of dangling lights across the sky over the tub."""
+    cols = [['yellow', 'pink', 'sky'], ['rose', 'yellow', 'mint'], ['lavender', 'sky', 'pink']][n - 1]
+    ctx.move_to(0, h * 0.15)
+    ctx.curve_to(w * 0.3, h * 0.7, w * 0.7, h * 0.7, w, h * 0.15)
+    S.stroke(ctx, 'ink', 2.5, 0.7)
+    for i in range(13):
+        t = (i + 0.5) / 13
+        x = w * t
+        y = h * 0.15 + h * 0.55 * 4 * t * (1 - t) * 0.85
+        c = cols[i % 3]
+        if n == 2:
+            S.star(ctx, x, y + 18, 14, 6, 5, round_=0.3)
+        elif n == 3:
+            S.heart(ctx, x, y + 16, 11)
+        else:
+            S.drop(ctx, x, y + 20, 10)
+        S.paint(ctx, c, lw=2, light=0.5)
+        S.shine(ctx, x - 3, y + 16, 4, 6, 0.9)
+
+
+def figure(ctx, w, h, pos, frame, part):
+    """The sprite-built girl of the beach spa (and the dance party), lined up with her frame."""
+    place.into_picture(ctx, w, h, frame, pos)
+    if part == 'body':
+        S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.05, -1.35), (1.0, -3.6), (-1.0, -3.6), (-1.05, -1.35)], True, 0.35)
+        S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
+        S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (0.95, -3.6), (-0.95, -3.6)], True, 0.3)
+        S.paint(ctx, 'pink', lw=PR.lw(ctx, 0.05), light=0.3)
+        PR.neck(ctx, 0.45)
+    elif part == 'eyeback_L':
+        PR.eye_whites(ctx, only=-1)
+    elif part == 'eyeback_R':
+        PR.eye_whites(ctx, only=1)
+    elif part == 'eyeball_L':
+        PR.iris(ctx, -PR.EYE_X, 0)
+    elif part == 'eyeball_R':
+        PR.iris(ctx, PR.EYE_X, 0)
+    elif part == 'face':
+        PR.ears(ctx)
+        PR.face(ctx, holes=True)
+        PR.blush(ctx)
+    elif part == 'lips':
+        PR.mouth(ctx, 'smile')
+    elif part.startswith('lid'):
+        k = int(part[3])
+        if k == 1:
+            PR.lash_line(ctx)
+        elif k == 4:
+            PR.lids(ctx, 'closed')
+        else:
+            PR.lids(ctx, 'half' if k == 2 else 'sad')
+    elif part == 'hair':
+        PR.hair_back(ctx)
+        PR.hair_side(ctx, -1)
+        PR.hair_side(ctx, 1)
+        PR.bangs(ctx)
+    elif part.startswith('hand'):
+        side, pose = part[4], part[5:]
+        arm_pose(ctx, side, pose)
+
+
+def arm_pose(ctx, side, pose):
+    s = -1 if side == 'L' else 1
+    sh = (s * 0.95, -1.5)
+    poses = {
+        '01': (s * 1.3, -3.3), '02': (s * 1.6, -1.2), '03-01': (s * 1.3, -0.4), '03-02': (s * 1.5, -0.2),
+        '04': (s * 1.6, -0.8), '05': (s * 1.9, 0.2), '06': (s * 1.6, 0.5), '07-01': (s * 1.7, -0.6),
+        '07-02': (s * 1.9, 0.3), '07-03': (s * 1.8, 0.9), '08-01': (s * 1.9, -0.5), '08-02': (s * 1.6, 0.6),
+        '08-03': (s * 2.0, 0.2),
+    }
+    hx, hy = poses.get(pose, (s * 1.3, -3.3))
+    PR.arm(ctx, sh[0], sh[1], hx, hy, 0.34)
+    held = {'03-01': 'glass', '03-02': 'glass', '04': 'popper', '05': 'popper', '06': 'popper',
+            '07-01': 'string', '07-02': 'string', '07-03': 'string'}.get(pose)
+    holding(ctx, held, hx, hy)
+
+
+def holding(ctx, held, hx, hy):
+    if held == 'glass':
+        S.poly(ctx, [(hx - 0.2, hy + 0.55), (hx + 0.2, hy + 0.55), (hx + 0.1, hy + 0.05), (hx - 0.1, hy + 0.05)])
+        S.paint(ctx, S.hexc('#FFB347', 0.9), lw=PR.lw(ctx, 0.04), line='white', light=0.4)
+    elif held == 'popper':
+        S.poly(ctx, [(hx, hy), (hx + 0.25, hy + 0.7), (hx - 0.25, hy + 0.7)])
+        S.paint(ctx, 'gold', lw=PR.lw(ctx, 0.04), light=0.4)
+        for i in range(5):
+            S.star(ctx, hx + (i - 2) * 0.2, hy + 0.95 + (i % 2) * 0.15, 0.09, 0.04, 5)
+            S.flat(ctx, ['rose', 'sky', 'yellow', 'mint', 'lavender'][i])
+    elif held == 'string':
+        ctx.move_to(hx, hy)
+        ctx.line_to(hx + 0.1, hy + 1.4)
+        S.stroke(ctx, 'ink', PR.lw(ctx, 0.025))
+
+
+def boy_part(ctx, w, h, pos, part):
+    place.into_picture(ctx, w, h, C.PARTY_BOY, pos)
+    if part == 'body':
+        S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.15, -1.4), (1.05, -3.7), (-1.05, -3.7), (-1.15, -1.4)], True, 0.35)
+        S.paint(ctx, S.hexc('#4FA8F0'), lw=PR.lw(ctx, 0.05), light=0.3)
+        S.rrect(ctx, -1.05, -4.6, 2.1, 1.0, 0.3)
+        S.paint(ctx, 'yellow', lw=PR.lw(ctx, 0.05), light=0.3)
+        PR.arm(ctx, -1.1, -1.6, -1.4, -3.5, 0.36)
+        PR.neck(ctx, 0.45)
+    elif part == 'eyeback_L':
+        PR.eye_whites(ctx, only=-1)
+    elif part == 'eyeback_R':
+        PR.eye_whites(ctx, only=1)
+    elif part == 'eyeball_L':
+        PR.iris(ctx, -PR.EYE_X, 0)
+    elif part == 'eyeball_R':
+        PR.iris(ctx, PR.EYE_X, 0)
+    elif part == 'face':
+        BOY.hair_back(ctx)
+        BOY.face(ctx)
+        ctx.save()
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        for s in (-1, 1):
+            S.ellipse(ctx, s * PR.EYE_X, 0, PR.EYE_RX, PR.EYE_RY)
+        ctx.fill()
+        ctx.restore()
+        BOY.hair_front(ctx)
+    elif part == 'nose':
+        BOY.nose(ctx)
+    elif part == 'lips':
+        PR.mouth(ctx, 'smile', S.hexc('#E0705A'))
+    elif part.startswith('lid'):
+        k = int(part[3])
+        PR.lids(ctx, 'closed' if k == 3 else 'half')
+    elif part.startswith('hand'):
+        pose = part[4:]
+        sh = (1.1, -1.6)
+        pts = {'-01': (1.4, -3.5), '02-01': (1.6, -1.2), '02-02': (1.5, -0.4), '03': (1.7, -0.8),
+               '04-01': (1.9, 0.2), '04-02': (1.6, 0.5), '05-01': (1.7, -0.6), '05-02': (1.9, 0.4),
+               '06-01': (1.9, -0.5), '06-02': (1.6, 0.6), '06-03': (2.0, 0.2)}
+        hx, hy = pts[pose]
+        PR.arm(ctx, sh[0], sh[1], hx, hy, 0.36)
+        held = {'02-01': 'glass', '02-02': 'glass', '03': 'popper', '04-01': 'popper', '04-02': 'popper',
+                '05-01': 'string', '05-02': 'string'}.get(pose)
+        holding(ctx, held, hx, hy)
+
+
+def shelf(ctx, w, h, rows=1):
+    for r in range(rows):
+        y = h * (0.85 if rows == 1 else 0.3 + 0.3 * r)
+        S.rrect(ctx, 6, y, w - 12, 16, 7)
+        S.paint(ctx, 'wood', lw=3, line='wood_dark', light=0.4)
+    for x in (20, w - 30):
+        S.rrect(ctx, x, 10, 12, h - 10, 5)
+        S.paint(ctx, 'wood_dark', lw=2)
+
+
+def pot(ctx, w, h, color, kind='jar'):
+    if kind == 'jar':
+        B.jar(ctx, w / 2, h * 0.55, w * 0.7, h * 0.8, S.hexc(color), cream=S.hexc(color))
+    else:
+        S.ellipse(ctx, w / 2, h * 0.6, w * 0.42, h * 0.3)
+        S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
+        S.ellipse(ctx, w / 2, h * 0.52, w * 0.34, h * 0.14)
+        S.paint(ctx, S.hexc(color), lw=2, light=0.4)
+
+
+def spa_brush(ctx, w, h, color):
+    B.brush(ctx, w * 0.85, h * 0.85, w * 0.15, h * 0.2, h * 0.32, 'sky', 'cream', S.hexc(color))
+
+
+def hair_pack(ctx, w, h, n):
+    """The hair pack on her hair, a child of the face sprite at (w/1.35, -45), scale 1.72 x 1.70."""
+    pos = face_child(200 / 1.35, -45)
+    place.into_picture(ctx, w, h, C.SWIM_SKEL_WORLD, pos, scale=(1.72, 1.70))
+    c = S.hexc(PACK[n - 1])
+    pts = [(0, 1.5), (0.85, 1.3), (1.28, 0.6), (1.36, -0.4), (1.4, -1.3), (1.2, -1.9), (0.75, -1.9),
+           (0.7, -0.9), (-0.7, -0.9), (-0.75, -1.9), (-1.2, -1.9), (-1.4, -1.3), (-1.36, -0.4), (-1.28, 0.6), (-0.85, 1.3)]
+    S.smooth(ctx, pts, True, 0.6)
+    S.paint(ctx, c, lw=max(2, PR.lw(ctx, 0.04)), light=0.35, alpha=0.92)
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    ctx.translate(0, -0.12)
+    ctx.scale(0.98, 0.86)
+    PR.face_path(ctx)
+    ctx.fill()
+    ctx.restore()
+    rnd = random.Random(n)
+    for i in range(12):
+        x, y = rnd.uniform(-1.2, 1.2), rnd.uniform(-1.7, 1.3)
+        if abs(x) < 0.95 and -1.0 < y < 0.9:
+            continue
+        S.circle(ctx, x, y, 0.07)
+        S.flat(ctx, 'white', 0.6)
+
+
+def face_child(x, y):
+    """Face-sprite-local point -> skeleton space of "swimming view"."""
+    bx, by = C.SWIM_FACE_BONE
+    return bx - 0.55 * 200 + x, by - 0.01 * 200 + y
+
+
+def face_mask(ctx, w, h, n):
+    pos = face_child(200 / 1.14, 200 / 22.6)
+    PB.face_mask(ctx, w, h, C.SWIM_SKEL_WORLD, pos, 0.0, scale=2.0, color=MASK[n - 1])
+
+
+def drop_pic(ctx, w, h):
+    S.drop(ctx, w / 2, h * 0.64, w * 0.34)
+    S.paint(ctx, 'water', lw=2, line=S.hexc('#3FA8D0'), light=0.5)
+    S.shine(ctx, w * 0.42, h * 0.6, w * 0.08, h * 0.08, 0.9)
+
+
+def clock_pic(ctx, w, h):
+    B.clock(ctx, w / 2, h / 2 + 6, min(w, h) * 0.42)
+
+
+def clock_hand(ctx, w, h):
+    S.rrect(ctx, w * 0.3, 0, w * 0.4, h * 0.9, w * 0.2)
+    S.paint(ctx, 'rose', lw=2)
+    S.circle(ctx, w / 2, h * 0.85, w * 0.4)
+    S.paint(ctx, 'ink', lw=1.5)
+
+
+def food(ctx, w, h, k, piece=None):
+    """Snack plates (k: 1 cupcakes, 2 fruit, 3 lemon tarts) and their pieces."""
+    c = S.hexc(FOOD[k - 1])
+    if piece is None:
+        S.ellipse(ctx, w / 2, h * 0.65, w * 0.46, h * 0.28)
+        S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
+        for i in range(3):
+            food_piece(ctx, w * (0.3 + 0.2 * i), h * 0.45, h * 0.22, k, i % 2 + 1)
+    else:
+        food_piece(ctx, w / 2, h / 2, min(w, h) * 0.42, k, piece)
+
+
+def food_piece(ctx, x, y, r, k, v):
+    c = S.hexc(FOOD[k - 1])
+    if k == 1:   # cupcake / ice cream
+        S.poly(ctx, [(x - r * 0.6, y), (x + r * 0.6, y), (x + r * 0.45, y + r * 0.8), (x - r * 0.45, y + r * 0.8)])
+        S.paint(ctx, 'wood', lw=2)
+        S.circle(ctx, x, y - r * 0.1, r * 0.65)
+        S.paint(ctx, c if v == 1 else S.hexc('#FFF0C0'), lw=2, light=0.4)
+        S.circle(ctx, x, y - r * 0.75, r * 0.16)
+        S.paint(ctx, 'red', lw=1.5)
+    elif k == 2:  # fruit
+        col = ['#FF5F5F', '#FFB347', '#8FD65F'][(v - 1) % 3]
+        S.circle(ctx, x, y, r * 0.7)
+        S.paint(ctx, S.hexc(col), lw=2, light=0.45)
+        SC.frond(ctx, x, y - r * 0.6, x + r * 0.5, y - r * 0.9, r * 0.12, 'leaf')
+    else:         # lemon tart
+        S.ellipse(ctx, x, y + r * 0.1, r * 0.75, r * 0.45)
+        S.paint(ctx, 'wood', lw=2, light=0.3)
+        S.ellipse(ctx, x, y, r * 0.6, r * 0.3)
+        S.paint(ctx, c if v == 1 else S.hexc('#FFF3A0'), lw=2, light=0.4)
+
+
+def shower_pic(ctx, w, h):
+    B.shower_head(ctx, w * 0.6, h * 0.35, min(w, h) * 0.2, math.radians(40), hose_to=(w * 0.1, h * 0.95))
+
+
+def towel_pic(ctx, w, h):
+    S.rrect(ctx, w * 0.12, h * 0.18, w * 0.76, h * 0.64, 24)
+    S.paint(ctx, 'pink', lw=3, light=0.35)
+    for i in range(3):
+        ctx.move_to(w * 0.14, h * (0.35 + 0.15 * i))
+        ctx.line_to(w * 0.86, h * (0.35 + 0.15 * i))
+        S.stroke(ctx, 'white', 6, 0.8)
+    S.heart(ctx, w / 2, h * 0.5, w * 0.08)
+    S.flat(ctx, 'rose')
+
+
+def indication_hand(ctx, w, h):
+    I.hand(ctx, w * 0.5, h * 0.55, min(w, h) * 0.42, 0.0)
+
+
+def indication2(ctx, w, h):
+    B.marker_ring(ctx, w / 2, h / 2, min(w, h) * 0.48, 'pink')
+
+
+def deco_button(ctx, w, h, line, k):
+    I.round_button(ctx, w / 2, h / 2, min(w, h) * 0.44, S.hexc(['#FFE08A', '#B8E0FF', '#FFD0E4'][line - 1]))
+    ctx.save()
+    ctx.translate(w * 0.12, h * 0.12)
+    s = w * 0.76
+    if line == 1:
+        deco_lights(ctx, s, s * 0.6, k)
+    elif line == 2:
+        deco_bottom(ctx, s, s * 0.8, k)
+    else:
+        food(ctx, s, s, k)
+    ctx.restore()
+
+
+# --- party --------------------------------------------------------------------------------------
+
+def party_button(ctx, w, h, kind):
+    col = {'drinks': '#FFB347', 'pow': '#FF7AA8', 'balloons': '#B58CF0', 'radio': '#4FC3F0'}[kind]
+    if kind == 'radio':
+        S.rrect(ctx, w * 0.08, h * 0.25, w * 0.84, h * 0.65, 20)
+        S.paint(ctx, S.hexc(col), lw=4, light=0.35)
+        ctx.move_to(w * 0.25, h * 0.25)
+        ctx.line_to(w * 0.4, h * 0.05)
+        S.stroke(ctx, 'steel', 5)
+        for x in (0.3, 0.7):
+            S.circle(ctx, w * x, h * 0.58, h * 0.18)
+            S.paint(ctx, 'white', lw=3, line=S.darker(S.hexc(col), 0.3), light=0.0)
+            S.circle(ctx, w * x, h * 0.58, h * 0.09)
+            S.flat(ctx, 'ink', 0.8)
+        I.note(ctx, w * 0.5, h * 0.35, h * 0.15)
+        return
+    I.round_button(ctx, w / 2, h / 2, min(w, h) * 0.44, S.hexc(col))
+    s = min(w, h)
+    if kind == 'drinks':
+        for dx, rot in ((-0.12, -0.3), (0.12, 0.3)):
+            ctx.save()
+            ctx.translate(w / 2 + dx * s, h * 0.52)
+            ctx.rotate(rot)
+            S.poly(ctx, [(-s * 0.09, -s * 0.2), (s * 0.09, -s * 0.2), (s * 0.05, s * 0.05), (-s * 0.05, s * 0.05)])
+            S.paint(ctx, 'white', lw=2.5, line=S.hexc('#C08030'), light=0.0)
+            ctx.rectangle(-s * 0.015, s * 0.05, s * 0.03, s * 0.13)
+            S.flat(ctx, 'white')
+            ctx.restore()
+        S.sparkle(ctx, w / 2, h * 0.26, s * 0.08, 'yellow')
+    elif kind == 'pow':
+        S.poly(ctx, [(w * 0.38, h * 0.72), (w * 0.62, h * 0.62), (w * 0.5, h * 0.35)])
+        S.paint(ctx, 'gold', lw=3, light=0.4)
+        for i in range(6):
+            a = -math.pi / 2 + (i - 2.5) * 0.35
+            S.star(ctx, w / 2 + math.cos(a) * s * 0.26, h * 0.42 + math.sin(a) * s * 0.22, s * 0.05, s * 0.02, 5)
+            S.flat(ctx, ['yellow', 'white', 'mint', 'sky', 'white', 'yellow'][i])
+    else:
+        for dx, c in ((-0.12, 'rose'), (0.12, 'yellow'), (0, 'sky')):
+            S.ellipse(ctx, w / 2 + dx * s, h * 0.42 - (0.05 if dx == 0 else 0) * s, s * 0.1, s * 0.13)
+            S.paint(ctx, c, lw=2.5, light=0.45)
+
+
+def request_popup(ctx, w, h, kind):
+    S.rrect(ctx, 8, 8, w - 16, h * 0.72, 30)
+    S.paint(ctx, 'white', lw=4, line=S.hexc('#E0559E'), light=0.0)
+    S.poly(ctx, [(w * 0.2, h * 0.7), (w * 0.12, h * 0.95), (w * 0.38, h * 0.7)])
+    S.paint(ctx, 'white', lw=4, line=S.hexc('#E0559E'), light=0.0)
+    ctx.rectangle(w * 0.2, h * 0.64, w * 0.2, 10)
+    S.flat(ctx, 'white')
+    ctx.save()
+    ctx.translate(w * 0.28, h * 0.04)
+    party_button(ctx, w * 0.44, w * 0.44 * 0.9, kind)
+    ctx.restore()
+    S.sparkle(ctx, w * 0.16, h * 0.2, 10, 'yellow')
+    S.sparkle(ctx, w * 0.84, h * 0.25, 12, 'pink')
+
+
+def rope(ctx, w, h):
+    ctx.move_to(w / 2, h)
+    ctx.curve_to(w * 0.3, h * 0.7, w * 0.7, h * 0.3, w / 2, 0)
+    S.stroke(ctx, 'ink', 2.5, 0.8)
+
+
+def balloon(ctx, w, h, color, blast=False):
+    if blast:
+        for i in range(10):
+            a = i * math.pi / 5
+            S.star(ctx, w / 2 + math.cos(a) * w * 0.32, h / 2 + math.sin(a) * h * 0.32, w * 0.08, w * 0.035, 5)
+            S.flat(ctx, S.hexc(color))
+        S.star(ctx, w / 2, h / 2, w * 0.3, w * 0.14, 8, round_=0.2)
+        S.paint(ctx, S.hexc(color), lw=3, light=0.5)
+        return
+    S.ellipse(ctx, w / 2, h * 0.42, w * 0.42, h * 0.4)
+    S.paint(ctx, S.hexc(color), lw=3, light=0.45)
+    S.poly(ctx, [(w / 2, h * 0.82), (w * 0.44, h * 0.92), (w * 0.56, h * 0.92)])
+    S.paint(ctx, S.hexc(color), lw=2)
+    S.shine(ctx, w * 0.36, h * 0.26, w * 0.08, h * 0.12, 0.8, -0.4)
+
+
+def dance_lights(ctx, w, h, frame):
+    """Coloured spotlight beams sweeping from the top, and sparkles."""
+    cols = ['#FF7AB8', '#FFD84A', '#4FC3F0', '#9FE07F', '#B58CF0']
+    for i in range(5):
+        a = math.radians(-60 + i * 30 + (frame - 1) * 9 * (1 if i % 2 else -1))
+        x0 = w * (0.1 + 0.2 * i)
+        x1 = x0 + math.sin(a) * h
+        g = cairo.LinearGradient(x0, 0, x1, h)
+        c = S.hexc(cols[(i + frame) % 5])
+        g.add_color_stop_rgba(0, c[0], c[1], c[2], 0.55)
+        g.add_color_stop_rgba(1, c[0], c[1], c[2], 0.0)
+        S.poly(ctx, [(x0 - 10, 0), (x0 + 10, 0), (x1 + 90, h), (x1 - 90, h)])
+        ctx.set_source(g)
+        ctx.fill()
+    rnd = random.Random(frame)
+    for i in range(24):
+        S.sparkle(ctx, rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(5, 12), rnd.choice(['white', 'yellow', 'pink']), 0.85)
+
+
+# --- catalogue -----------------------------------------------------------------------------------
+G = C.BEACH
+PG = C.PARTY_GIRL
+picture('Phase3_bath.png', 560, 260, spa_tub)
+picture('Phase3_water.png', 800, 140, spa_water, note='grows up from its bottom edge at 0.6 across')
+picture('water-fill.png', 800, 140, spa_water, fill=True)
+picture('water-tap-ani.png', 40, 130, stream, note='hangs from the tap spout, anchor (0.5, 1)')
+picture('tap-on.png', 150, 130, tap_pic, on=False)
+picture('tap-off.png', 150, 130, tap_pic, on=True, note='shown while the water runs: the handle is turned')
+for _n in family('usedBottomDeco%d.png', (1, 2, 3)):
+    picture(_n, 560, 120, deco_bottom, n=int(_n[-5]))
+for _n in family('usedTopDecoLight%d.png', (1, 2, 3)):
+    picture(_n, 760, 150, deco_lights, n=int(_n[-5]))
+FIG = [('girl_body.png', 220, 260, (580, 325), 'body'), ('girl_eyeback_L_03.png', 34, 40, (557, 448), 'eyeback_L'),
+       ('girl_eyeback_R_03.png', 34, 40, (600, 448), 'eyeback_R'), ('girl_eyeball_L_03.png', 24, 24, (602, 448), 'eyeball_R'),
+       ('girl_eyeball_R_03.png', 24, 24, (557, 448), 'eyeball_L'), ('face_0f_girl_03.png', 140, 130, (580, 290), 'face'),
+       ('girl_lips_3_01.png', 40, 26, (579, 410), 'lips'), ('hair_of_girl_03.png', 200, 280, (580, 290), 'hair'),
+       ('girl_L-hand01.png', 220, 260, (580, 330), 'handL01'), ('girl_R-hand01.png', 220, 260, (580, 330), 'handR01')]
+for _n, _w, _h, _pos, _part in FIG:
+    _anchor_bottom = _part in ('face', 'hair')
+    _p = (_pos[0], _pos[1] + (_h / 2 if _anchor_bottom else 0))
+    picture(_n, _w, _h, figure, pos=_p, frame=G, part=_part)
+for _k in range(1, 5):
+    picture('girl_eye_ani_%d_03.png' % _k, 100, 44, figure, pos=(580, 450), frame=G, part='lid%d' % _k)
+PFIG = [('P4G_girl_eyeback_L_03.png', 40, 48, (557, 453), 'eyeback_L'), ('P4G_girl_eyeback_R_03.png', 40, 48, (600, 453), 'eyeback_R'),
+        ('P4G_girl_eyeball_L_03.png', 24, 24, (602, 453), 'eyeball_R'), ('P4G_girl_eyeball_R_03.png', 24, 24, (557, 453), 'eyeball_L'),
+        ('P4G_face_0f_girl_03.png', 140, 130, (580, 295), 'face'), ('P4G_char1_lips_1.png', 40, 26, (579, 415), 'lips'),
+        ('P4G_hair_of_girl_03.png', 200, 280, (580, 295), 'hair'), ('P4G_L-hand01.png', 240, 280, (580, 330), 'handL01')]
+for _n, _w, _h, _pos, _part in PFIG:
+    _p = (_pos[0], _pos[1] + (_h / 2 if _part in ('face', 'hair') else 0))
+    picture(_n, _w, _h, figure, pos=_p, frame=PG if _part not in ('handL01',) else G, part=_part)
+for _k in range(1, 5):
+    picture('P4G_girl_eye_ani_%d_03.png' % _k, 100, 44, figure, pos=(580, 455), frame=PG, part='lid%d' % _k)
+for _pose in ('01', '02', '03-01', '03-02', '04', '05', '06', '07-01', '07-02', '07-03', '08-01', '08-02', '08-03'):
+    picture('P4G_R-hand%s.png' % _pose, 240, 280, figure, pos=(580, 330), frame=G, part='handR' + _pose)
+BOYP = [('P4B_body.png', 240, 320, (340, 300), 'body'), ('P4B_boy_eyeback_L_03.png', 40, 48, (364, 499), 'eyeback_L'),
+        ('P4B_boy_eyeback_R_03.png', 40, 48, (411, 499), 'eyeback_R'), ('P4B_boy_eyeball_L_03.png', 26, 26, (364, 499), 'eyeball_L'),
+        ('P4B_boy_eyeball_R_03.png', 26, 26, (411, 499), 'eyeball_R'), ('P4B_face_of_boy.png', 160, 180, (385, 425 + 90), 'face'),
+        ('P4B_boy_nose_03.png', 24, 20, (390, 485), 'nose'), ('P4B_char1_lips_3.png', 40, 26, (390, 455), 'lips')]
+for _n, _w, _h, _pos, _part in BOYP:
+    picture(_n, _w, _h, boy_part, pos=_pos, part=_part)
+for _k in range(1, 4):
+    picture('P4B_boy_eye_ani_%d_03.png' % _k, 110, 44, boy_part, pos=(388, 500), part='lid%d' % _k)
+for _pose in ('-01', '02-01', '02-02', '03', '04-01', '04-02', '05-01', '05-02', '06-01', '06-02', '06-03'):
+    picture('P4B_R-hand%s.png' % _pose, 260, 300, boy_part, pos=(340, 300), part='hand' + _pose)
+# Treatments
+picture('hairMaskPhase3_self.png', 270, 110, shelf)
+for _k in (1, 2, 3):
+    picture('hairMaskPhase3_button0%d.png' % _k, 84, 84, pot, color=PACK[_k - 1], kind='jar')
+    picture('faceMaskPhase3_button0%d.png' % _k, 84, 84, pot, color=MASK[_k - 1], kind='bowl')
+for _n in family('hairMaskPhase3_mask0%d.png', (1, 2, 3)):
+    picture(_n, 200, 260, hair_pack, n=int(_n[-5]), note='on the face sprite at (w/1.35, -45), x1.72 x1.70')
+for _n in family('faceMaskPhase3_mask0%d.png', (1, 2, 3)):
+    picture(_n, 120, 120, face_mask, n=int(_n[-5]), note='on the face sprite at (w/1.14, h/22.6), x2')
+picture('hair-mask-brush.png', 130, 100, spa_brush, color=PACK[1])
+picture('face-mask-brush.png', 110, 90, spa_brush, color=MASK[0])
+picture('clock.png', 130, 140, clock_pic)
+picture('clockMinuteHand.png', 14, 62, clock_hand, note='anchor (0.5, 0.15) is the pivot')
+picture('sower.png', 200, 200, shower_pic, note='shown at half size, mirrored')
+picture('towel.png', 200, 200, towel_pic, note='shown at half size, mirrored')
+picture('BeachView_water_drop.png', 20, 28, drop_pic)
+picture('DummyMask1.png', 200, 200, PB.dummy, note='the face-bone carrier, never shown')
+picture('Indication_Hand.png', 120, 120, indication_hand)
+picture('Indication2.png', 240, 240, indication2, note='shown at 0.3 to 0.5')
+picture('decorationPhase3_self.png', 270, 250, shelf, rows=3)
+for _n in family('decorationPhase3_Line%dbutton0%d.png', [(l, b) for l in (1, 2, 3) for b in (1, 2, 3)]):
+    picture(_n, 66, 66, deco_button, line=int(_n[21]), k=int(_n[-5]))
+for _n in family('phase3_foodNw_M-side_0%d.png', (1, 2, 3)):
+    picture(_n, 190, 110, food, k=int(_n[-5]))
+for _n in family('phase3_foodNw_M-side_0%d_0%d.png', [(1, 1), (1, 2), (2, 1), (2, 2), (2, 3), (3, 1), (3, 2)]):
+    picture(_n, 64, 64, food, k=int(_n[-9]), piece=int(_n[-5]))
+# Party
+for _k, _kind in enumerate(('drinks', 'pow', 'balloons', 'radio'), 1):
+    picture('P4_button0%d.png' % _k, 130 if _kind != 'radio' else 170, 130, party_button, kind=_kind)
+for _k, _kind in enumerate(('drinks', 'pow', 'balloons', 'radio'), 3):
+    picture('popup0%d.png' % _k, 220, 170, request_popup, kind=_kind)
+picture('P4_balloon-rope.png', 30, 430, rope, note='stands on its bottom; the balloon rides at (10, 400..425)')
+for _n, _c in (('P4_orange', '#FF9F43'), ('P4_pink', '#FF7AB8'), ('P4_lovender', '#B79CF0')):
+    picture(_n + '.png', 90, 110, balloon, color=_c)
+    picture(_n + '-blast.png', 90, 110, balloon, color=_c, blast=True)
+for _k in range(1, 5):
+    picture('P4_DL_ani0%d.png' % _k, 1024, 520, dance_lights, frame=_k)
