@@ -4,6 +4,7 @@
 #include "GameLanguage.h"
 #include "HostEntry.h"
 #include "MainScreen.h"
+#include "SoundRules.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -52,19 +53,13 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
   engine::log("gone......");
   engine::Director::shared().stopAnimation();
-  engine::AudioEngine& audio = engine::audio();
-  audio.pauseBackgroundMusic();
-  audio.setBackgroundMusicVolume(0.0f);
-  audio.setEffectsVolume(0.0f);
+  SoundRules::enterBackground();
 }
 
 void GameApp::applicationWillEnterForeground() {
   engine::Director::shared().startAnimation();
-  engine::AudioEngine& audio = engine::audio();
-  audio.resumeBackgroundMusic();
   // A switch that is off leaves its channel silent.
-  if (musicBG == 1) audio.setBackgroundMusicVolume(1.0f);
-  if (musicVocal == 1) audio.setEffectsVolume(1.0f);
+  SoundRules::enterForeground();
 }
 
 void GameApp::showFullScreenAd() {

@@ -1,5 +1,8 @@
 #include "MainScreen.h"
 
+#include <iterator>
+#include <string>
+
 #include "GameGlobals.h"
 #include "GameLanguage.h"
 #include "LanguageSelection.h"
@@ -11,10 +14,32 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using namespace main_layout;
 
 namespace {
-constexpr float kHomeNoticeDelay = 1.5f;
-constexpr float kTitleTapGateSeconds = 2.4f;
+
+constexpr int kTrack = 0;
+
+/// One step of a sway: scale and/or rotate to the step's targets together.
+engine::FiniteTimeAction* swayStep(const Sway& w, float t, float s, float r, float fitX, float fitY) {
+  std::vector<engine::FiniteTimeAction*> parts;
+  if (w.scales) parts.push_back(engine::ScaleTo::create(t, s * fitX, s * fitY));
+  if (w.rotates) parts.push_back(engine::RotateTo::create(t, r));
+  if (parts.size() == 1) return parts.front();
+  return engine::Spawn::create(parts);
+}
+
+/// The pulse that draws the eye to a button: scale to 0.9 and back in 1 s each, after `wait`.
+engine::FiniteTimeAction* attentionPulse(float wait) {
+  std::vector<engine::FiniteTimeAction*> steps;
+  if (wait > 0) steps.push_back(engine::DelayTime::create(wait));
+  steps.push_back(engine::ScaleTo::create(1.0f, 0.9f));
+  steps.push_back(engine::ScaleTo::create(1.0f, 1.0f));
+  return engine::Sequence::create(steps);
+}
+
 }  // namespace
 
 engine::Scene* MainScreen::scene() { return frameScene<MainScreen>(); }
@@ -31,29 +56,124 @@ bool MainScreen::init() {
   mainParticle = ParticleSetup::create();
   addChild(mainParticle, 200);
 
-  bg = engine::Sprite::create("main_bg01.png");
-  bg->setPosition(512 * POSX(), 384 * POSY());
-  bg->setScale(POSX(), POSY());
-  addChild(bg);
-
-  engine::log("LanguageID = %d ", LanguageID);
-  title = engine::Sprite::create(titlePictureForLanguage(LanguageID));
-  title->setPosition(507 * POSX(), 550 * POSY());
-  title->setScale(POSX(), POSY());
-  addChild(title, 5);
+  buildPoolside();
+  addTitle();
 
   const char* music = musicBG == 1 ? "Soundon.png" : "Soundoff.png";
   const char* voice = musicVocal == 1 ? "mic-on.png" : "mic-off.png";
-  playItem = addButton("Play.png", {415, 140}, &MainScreen::Play, &playMenu);
-  musicItem = addButton(music, {600, 140}, &MainScreen::Sound_Bg, &musicMenu);
-  voiceItem = addButton(voice, {750, 140}, &MainScreen::Sound, &voiceMenu);
-  multiItem = addButton("Multi.png", {50, 710}, &MainScreen::Multilanguage, &multiMenu);
+  playItem = addButton("Play.png", kPlayPos, &MainScreen::Play, &playMenu);
+  musicItem = addButton(music, kMusicPos, &MainScreen::Sound_Bg, &musicMenu);
+  voiceItem = addButton(voice, kVoicePos, &MainScreen::Sound, &voiceMenu);
+  multiItem = addButton("Multi.png", kLanguagePos, &MainScreen::Multilanguage, &multiMenu);
   // The language button waits for the back key's 2.0 s.
   multiMenu->setTouchEnabled(false);
 
-  engine::audio().playEffect("sorvella.mp3");
+  engine::audio().playEffect(kTitleVoice);
+  scheduleOnce(&MainScreen::bg_anim, kBackgroundAnimDelay);
+  schedule(&MainScreen::Idel_Action, kIdleActionEvery);
+  schedule(&MainScreen::RandomAnimation, kRandomAnimationEvery);
   finishFrame();
   return true;
+}
+
+void MainScreen::buildPoolside() {
+  int index = 0;
+  for (const Prop& p : kProps) {
+    engine::Node* node = addProp(p);
+    if (index == kBackground) bg = static_cast<engine::Sprite*>(node);
+    if (index == kCloudsAfterProp) addClouds();
+    ++index;
+  }
+}
+
+engine::Node* MainScreen::addProp(const Prop& p) {
+  const float fitX = p.fit == Fit::Screen ? POSX() : p.fit == Fit::MirrorX ? -1.0f : p.scale;
+  const float fitY = p.fit == Fit::Screen ? POSY() : p.fit == Fit::MirrorX ? 1.0f : p.scale;
+  engine::Node* node = nullptr;
+  if (p.animation) {
+    const std::string stem = p.file;
+    engine::SkeletonNode* skeleton = engine::SkeletonNode::create(stem + ".json", stem + ".atlas");
+    skeleton->setAnimation(kTrack, p.animation, true);
+    skeleton->setTimeScale(kCharacterTimeScale);
+    for (int c = 0; c < kCharacterCount; ++c) {
+      if (stem == kCharacterStems[c]) characters[c] = skeleton;
+    }
+    node = skeleton;
+  } else {
+    node = engine::Sprite::create(p.file);
+    node->setAnchorPoint(p.anchor);
+  }
+  node->setPosition(p.pos.x * POSX(), p.pos.y * POSY());
+  node->setScale(fitX, fitY);
+  addChild(node, p.z);
+  if (p.idle.active()) {
+    const Sway& w = p.idle;
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({swayStep(w, w.t1, w.s1, w.r1, fitX, fitY),
+                                  swayStep(w, w.t2, w.s2, w.r2, fitX, fitY)})));
+  }
+  return node;
+}
+
+void MainScreen::addClouds() {
+  for (const Cloud& c : kClouds) {
+    engine::Sprite* cloud = engine::Sprite::create(kCloudFile);
+    const engine::Vec2 start{kCloudStartX * POSX(), c.y * POSY()};
+    cloud->setPosition(start);
+    addChild(cloud);
+    clouds.push_back(cloud);
+    // The delay is part of every pass, so the later clouds keep their distance.
+    cloud->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::DelayTime::create(c.delay),
+        engine::MoveBy::create(kCloudSeconds, {kCloudTravel * POSX(), 0}),
+        engine::CallFunc::create([start](engine::Node* n) { n->setPosition(start); }),
+    })));
+  }
+}
+
+void MainScreen::addTitle() {
+  engine::log("LanguageID = %d ", LanguageID);
+  title = engine::Sprite::create(titlePictureForLanguage(LanguageID));
+  title->setPosition(kTitlePos.x * POSX(), kTitlePos.y * POSY());
+  title->setScale(POSX(), POSY());
+  addChild(title, kTitleZ);
+  // Rises, drops back with a bounce, wiggles, straightens: about every 7 s.
+  title->runAction(engine::RepeatForever::create(engine::Sequence::create({
+      engine::MoveBy::create(3.0f, {0, 10}),
+      engine::EaseBounceOut::create(engine::MoveBy::create(3.0f, {0, -10})),
+      engine::Sequence::create({engine::RotateTo::create(0.2f, -5), engine::RotateTo::create(0.2f, 5),
+                                engine::RotateTo::create(0.2f, -5), engine::RotateTo::create(0.2f, 5)}),
+      engine::RotateTo::create(0.1f, 0),
+  })));
+}
+
+void MainScreen::bg_anim(float) {
+  if (!bg) return;
+  const std::vector<std::string> frames(std::begin(kBackgroundFrames), std::end(kBackgroundFrames));
+  bg->runAction(engine::RepeatForever::create(engine::Animate::create(frames, kBackgroundFrameSeconds)));
+}
+
+void MainScreen::Idel_Action(float) {
+  playItem->runAction(engine::Sequence::create(
+      {engine::RotateBy::create(1.0f, -5), engine::RotateBy::create(1.0f, 5),
+       engine::RotateBy::create(1.0f, 5), engine::RotateBy::create(1.0f, -5)}));
+  multiItem->runAction(attentionPulse(0));
+  voiceItem->runAction(attentionPulse(3.0f));
+  musicItem->runAction(attentionPulse(2.0f));
+}
+
+void MainScreen::RandomAnimation(float) {
+  const uint32_t r = engine::random32() % std::size(kRandomAnimations);
+  const auto& row = kRandomAnimations[r];
+  for (int c = 0; c < kCharacterCount; ++c) {
+    engine::SkeletonNode* s = characters[c];
+    if (!s) continue;
+    if (row[c].now) {
+      s->setAnimation(kTrack, row[c].name, false);
+    } else {
+      s->addAnimation(kTrack, row[c].name, false, 0);
+    }
+  }
 }
 
 engine::MenuItemImage* MainScreen::addButton(const char* file, engine::Vec2 at,

@@ -1,11 +1,14 @@
-// The title screen: the first scene at launch and the one a language choice returns to. It shows
-// the title picture in the current language and the play, music, voice and language buttons, and
-// tells the host 1.5 s in that the home screen is showing. Game thread only.
+// The title screen: the first scene at launch and the one a language choice returns to. An animated
+// poolside with drifting clouds, swaying plants and four slowed-down characters, the title in the
+// current language, and the play, music, voice and language buttons; it tells the host 1.5 s in
+// that the home screen is showing. Its tables are in MainScreenLayout.h. Game thread only.
 #pragma once
 #include <vector>
 
 #include "SceneFrame.h"
+#include "MainScreenLayout.h"
 #include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
@@ -35,6 +38,20 @@ class MainScreen : public SceneFrame {
   void showHomeScreenPopUp(float dt = 0);
   /// Opens the title-tap gate again.
   void titleSound(float dt = 0);
+  /// 0.1 s in: the background's shimmer loop.
+  void bg_anim(float dt = 0);
+  /// Every 4.0 s: the buttons wiggle and pulse for attention.
+  void Idel_Action(float dt = 0);
+  /// Every 2.0 s: one animation from the random table queued on each character.
+  void RandomAnimation(float dt = 0);
+
+  engine::Sprite* background() const { return bg; }
+  /// The characters in the random table's column order (Sitting_Girl_1, Sitting_Girl, char_1, man).
+  engine::SkeletonNode* character(main_layout::Character c) const { return characters[c]; }
+  const std::vector<engine::Sprite*>& cloudSprites() const { return clouds; }
+  engine::MenuItemImage* playButton() const { return playItem; }
+  engine::MenuItemImage* languageButton() const { return multiItem; }
+  bool titleTapGateOpen() const { return titleTapOpen; }
 
   engine::Sprite* titleSprite() const { return title; }
   engine::MenuItemImage* musicButton() const { return musicItem; }
@@ -46,9 +63,15 @@ class MainScreen : public SceneFrame {
                                    void (MainScreen::*callback)(engine::MenuItem*),
                                    engine::Menu** menu);
   void pulse(engine::Node* button);
+  void buildPoolside();
+  engine::Node* addProp(const main_layout::Prop& p);
+  void addClouds();
+  void addTitle();
 
   engine::Sprite* bg = nullptr;
   engine::Sprite* title = nullptr;
+  std::vector<engine::Sprite*> clouds;
+  engine::SkeletonNode* characters[main_layout::kCharacterCount] = {};
   engine::MenuItemImage* playItem = nullptr;
   engine::MenuItemImage* musicItem = nullptr;
   engine::MenuItemImage* voiceItem = nullptr;

@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
+#include "BathView.h"
+#include "DressUp.h"
 #include "GameGlobals.h"
 #include "LevelScreen.h"
+#include "MakeOverView.h"
+#include "Pool_View.h"
+#include "Princess_Phase3.h"
 #include "SceneFrame.h"
 #include "SoundRules.h"
 #include "demoClass.h"
@@ -17,7 +22,15 @@
 
 namespace {
 
-SettingPanel::SceneMaker gActivityScenes[6] = {};
+// The scene of each activity number, 1 bath to 5 dress-up.
+constexpr SettingPanel::SceneMaker kActivityScenes[6] = {
+    nullptr, &BathView::scene, &Princess_Phase3::scene, &Pool_View::scene, &MakeOverView::scene,
+    &DressUp::scene,
+};
+SettingPanel::SceneMaker gActivityScenes[6] = {
+    kActivityScenes[0], kActivityScenes[1], kActivityScenes[2],
+    kActivityScenes[3], kActivityScenes[4], kActivityScenes[5],
+};
 SettingPanel::SceneMaker gHomeScene = &LevelScreen::scene;
 
 // Which activity the previous and next buttons lead to, by the current whichLevel.
@@ -37,7 +50,7 @@ void changeScene(SettingPanel::SceneMaker maker) {
 }  // namespace
 
 void SettingPanel::setActivityScene(int level, SceneMaker maker) {
-  if (level >= 1 && level <= 5) gActivityScenes[level] = maker;
+  if (level >= 1 && level <= 5) gActivityScenes[level] = maker ? maker : kActivityScenes[level];
 }
 
 void SettingPanel::setHomeScene(SceneMaker maker) { gHomeScene = maker ? maker : &LevelScreen::scene; }
@@ -281,12 +294,8 @@ void SettingPanel::step(bool next) {
   SceneMaker maker = nullptr;
   for (const Step& s : next ? std::span<const Step>(kNextSteps) : std::span<const Step>(kPreviousSteps)) {
     if (s.from != whichLevel) continue;
+    whichLevel = s.to;
     maker = gActivityScenes[s.to];
-    if (maker) {
-      whichLevel = s.to;
-    } else {
-      engine::log("No scene is registered for activity %d", s.to);
-    }
     break;
   }
   changeScene(maker);

@@ -59,8 +59,8 @@ class SettingPanel : public engine::Layer {
   /// A node of the activity that must not show in the saved picture (the dress-up's done button).
   void hideDuringCapture(engine::Node* node);
 
-  /// The scene each activity number leads to (1 bath ... 5 dress-up); the activities register
-  /// theirs. Previous and next use it; a number without a scene only plays the click.
+  /// The scene an activity number leads to (1 bath ... 5 dress-up): the activities' own scene()
+  /// unless replaced (tests); null puts the activity's own back.
   using SceneMaker = engine::Scene* (*)();
   static void setActivityScene(int whichLevel, SceneMaker maker);
   /// The home button's scene: the level screen unless replaced (null: the level screen again).

@@ -80,23 +80,20 @@ bool readCurrent(SDL_Renderer* r, int w, int h, PixelImage& out) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The GL driver (Mesa) keeps allocations for the life of the process and SDL unloads it when the
-// last GL window closes, after which the leak checker can no longer name it. Pinning the loaded
-// driver libraries keeps them mapped, so the suppressions below can recognise their allocations.
-constexpr const char* kDriverLibraries[] = {"dri/", "libEGL", "libGL", "libglapi", "libgallium",
-                                            "libLLVM", "libd3d12"};
-
+// The GL driver (Mesa) keeps allocations for the life of the process in its own globals, and SDL
+// unloads it when a GL window closes; the leak checker then sees those allocations orphaned. Pinned
+// (never unloaded), the driver's memory stays reachable and only our own leaks are reported.
 void pinDriverLibraries() {
+  // SDL loads and unloads some of these while it makes the window and the context; pinned first,
+  // they stay.
+  for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                          "libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libglapi.so.0"}) {
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+  }
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const char* name = info->dlpi_name;
-        if (!name || !*name) return 0;
-        for (const char* lib : kDriverLibraries) {
-          if (std::strstr(name, lib)) {
-            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // never closed: pinned
-            break;
-          }
-        }
+        if (name && *name) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
@@ -133,6 +130,7 @@ std::unique_ptr<Gles2Renderer> Gles2Renderer::createHeadless(int width, int heig
     fail(std::string("SDL video could not start: ") + SDL_GetError());
     return nullptr;
   }
+  pinDriverLibraries();
   SDL_Window* w = SDL_CreateWindow("Sorvella", 0, 0, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w) {
@@ -156,6 +154,7 @@ Gles2Renderer::~Gles2Renderer() {
 }
 
 bool Gles2Renderer::makeContext() {
+  pinDriverLibraries();
   int index = findDriver();
   if (index < 0) {
     fail("this SDL has no OpenGL ES 2 renderer (the software renderer is never used)");
@@ -440,13 +439,3 @@ bool Gles2Renderer::takeCapture(PixelImage& out) {
 
 }  // namespace engine
 
-#if defined(__SANITIZE_ADDRESS__)
-// What the GL driver keeps until the process ends is not ours to free (see pinDriverLibraries).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\n"
-         "leak:libEGL_mesa.so\n"
-         "leak:libgallium\n"
-         "leak:libLLVM\n"
-         "leak:libglapi.so\n";
-}
-#endif

@@ -31,7 +31,9 @@ bool fileExists(const std::string& p) {
 
 // The file a font name stands for: the asset, then the name as a path, then the fallback.
 std::string resolveFont(const std::string& name) {
-  static std::map<std::string, std::string> resolved;
+  // Caches that live as long as the process are made once and never destroyed, so they are still
+  // there (and their contents reachable) while the process exits.
+  static auto& resolved = *new std::map<std::string, std::string>();
   auto it = resolved.find(name);
   if (it != resolved.end()) return it->second;
   std::string path;
@@ -51,8 +53,8 @@ std::string resolveFont(const std::string& name) {
 
 // Open fonts by file and pixel size; they stay open for the process.
 TTF_Font* openFont(const std::string& path, int px) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  static std::set<std::string> broken;
+  static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+  static auto& broken = *new std::set<std::string>();
   auto key = std::make_pair(path, px);
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
@@ -101,7 +103,7 @@ Texture* drawText(const std::string& text, const std::string& fontPath, int px,
 
 using CacheKey = std::tuple<std::string, int, std::string>;  // font file, pixel size, text
 std::map<CacheKey, Texture*>& textCache() {  // retained
-  static std::map<CacheKey, Texture*> c;
+  static auto& c = *new std::map<CacheKey, Texture*>();
   return c;
 }
 

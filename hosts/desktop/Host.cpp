@@ -91,6 +91,7 @@ DesktopHost::~DesktopHost() {
   engine::setAudio(nullptr);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
   if (logSink_) engine::removeLogSink(logSink_);
   if (eventSink_) engine::removeEventSink(eventSink_);
   engine::setLogToStderr(true);
@@ -478,3 +479,9 @@ int DesktopHost::tour(const std::string& folder) {
 }
 
 }  // namespace desktop
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 video keeps a session-bus connection whose buffers libdbus frees only in
+// dbus_shutdown(), which this SDL never calls: not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

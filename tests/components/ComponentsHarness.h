@@ -38,16 +38,17 @@ struct Picture {
   }
 };
 
-inline engine::HeadlessOptions options(bool realRenderer) {
-  engine::HeadlessOptions o;
-  if (realRenderer)
-    o.makeRenderer = []() -> std::unique_ptr<engine::Renderer> { return engine::Gles2Renderer::createHeadless(1280, 720); };
-  return o;
+/// The offscreen GLES2 renderer of the tests that read pixels back: one for the whole process, so
+/// the GL driver starts once.
+inline engine::Renderer* sharedGles2() {
+  static engine::Gles2Renderer* gl = engine::Gles2Renderer::createHeadless(1280, 720).release();
+  return gl;
 }
 
 class Harness {
  public:
-  explicit Harness(bool realRenderer = false) : driver(options(realRenderer)) {
+  explicit Harness(bool realRenderer = false) {
+    if (realRenderer) driver.setRenderer(sharedGles2());
     engine::setAssetRoot(SORVELLA_TEST_DATA);
     // One folder per test process: ctest runs the cases side by side.
     writable_ = std::filesystem::path(SORVELLA_BINARY_DIR) /

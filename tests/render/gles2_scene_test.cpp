@@ -1,15 +1,22 @@
 // A small known scene drawn through the director into the GLES2 renderer headless, checked at a few
-// pixels: placement, rotation, opacity, additive blending and z-order.
+// pixels: placement, rotation, opacity, additive blending and z-order; and the saved scene picture
+// of a squeezed activity, taken through the headless driver with the GLES2 renderer plugged in.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include <filesystem>
+
 #include "engine/core/Director.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Gles2Renderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "engine/ui/Layer.h"
 
 using namespace engine;
 
@@ -111,6 +118,63 @@ TEST(Gles2Scene, AKnownSceneLandsWhereItShould) {
 
   d.purge();
   d.setRenderer(nullptr);
+}
+
+// The settings panel's picture: the activity drawn at full height although the host squeezed it,
+// without the panel, into a 1024 x 768 file.
+TEST(Gles2Scene, TheScenePictureIsFullHeightWithoutThePanel) {
+  engine::HeadlessOptions opts;
+  opts.makeRenderer = [] { return Gles2Renderer::createHeadless(1280, 720); };
+  engine::HeadlessDriver driver(opts);
+  ASSERT_NE(dynamic_cast<Gles2Renderer*>(driver.renderer()), nullptr) << Gles2Renderer::lastError();
+  const std::filesystem::path dir =
+      std::filesystem::path(SORVELLA_BINARY_DIR) / "test-output" / "gles2_scene";
+  std::filesystem::remove_all(dir);
+  setWritableDir(dir.string());
+
+  Scene* scene = Scene::create();
+  Layer* activity = Layer::create();
+  scene->addChild(activity);
+  Sprite* bg = square({0, 120, 200, 255}, 1);  // the whole design rectangle
+  bg->setScale(1024 / 4.0f, 768 / 4.0f);
+  bg->setPosition(512, 384);
+  activity->addChild(bg);
+  Sprite* floor = square({250, 200, 0, 255}, 1);  // the bottom 40 units
+  floor->setScale(1024 / 4.0f, 10);
+  floor->setPosition(512, 20);
+  activity->addChild(floor, 1);
+  Layer* panel = Layer::create();  // the settings panel, top-left
+  Sprite* button = square({255, 0, 255, 255}, 100);
+  button->setPosition(50, 713);
+  panel->addChild(button);
+  activity->addChild(panel, 500);
+  // The host's banner squeeze: 70 % height, kept at the top edge.
+  activity->setAnchorPoint({0.5f, 1});
+  activity->setScaleY(0.7f);
+  driver.run(scene);
+  driver.step();
+
+  RenderTexture* rt = RenderTexture::create(1024, 768);
+  const float sx = activity->getScaleX(), sy = activity->getScaleY();
+  activity->setScale(1, 1);
+  panel->setVisible(false);
+  rt->begin();
+  rt->visitNode(activity);
+  rt->end();
+  activity->setScale(sx, sy);
+  panel->setVisible(true);
+  ASSERT_TRUE(rt->saveToFile("Image_Save.png"));
+  EXPECT_TRUE(driver.hasEvent("picture", "Image_Save.png"));
+
+  PixelImage img;
+  ASSERT_TRUE(readPicture((dir / "Image_Save.png").string(), img));
+  EXPECT_EQ(img.width, 1024);
+  EXPECT_EQ(img.height, 768);
+  EXPECT_TRUE(near(img.at(512, 767 - 20), {250, 200, 0, 255}));  // the floor: full height
+  EXPECT_TRUE(near(img.at(50, 768 - 713), {0, 120, 200, 255}));  // no panel button
+  EXPECT_TRUE(near(img.at(900, 100), {0, 120, 200, 255}));
+  // The scene on screen is still squeezed and shows its panel.
+  EXPECT_FLOAT_EQ(activity->getScaleY(), 0.7f);
 }
 
 }  // namespace

@@ -158,3 +158,37 @@ TEST(Timelines, ALoopingAnimationWrapsAndReappliesItsFirstKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Timelines, TwoColourKeysSetTheLightAndDarkColours) {
+  struct Case {
+    const char* version;
+    const char* timeline;
+    const char* light;
+  } cases[] = {
+      {"3.8.99", "twoColor", "ff000080"},
+      {"4.1.24", "rgba2", "ff000080"},
+      {"4.1.24", "rgb2", "ff0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeline);
+    auto d = skeltest::skeletonFrom(std::string(R"({"skeleton": {"spine": ")") + c.version + R"("},
+      "bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r", "color": "ffffffc0", "dark": "000000"}],
+      "animations": {"tint": {"slots": {"s": {")" + c.timeline + R"(": [{"time": 0, "light": ")" + c.light +
+                                    R"(", "dark": "00ff00"}]}}}}})");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->slots[0].hasDark);
+    Posed p(d);
+    p.play("tint", false);
+    const Slot& s = p.skeleton.slots()[0];
+    EXPECT_FLOAT_EQ(s.color.r, 1);
+    EXPECT_FLOAT_EQ(s.color.g, 0);
+    // rgb2 leaves the slot's alpha alone.
+    EXPECT_NEAR(s.color.a, std::string(c.timeline) == "rgb2" ? 0xc0 / 255.0f : 0x80 / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(s.dark.g, 1);
+    EXPECT_FLOAT_EQ(s.dark.r, 0);
+  }
+}
+
+}  // namespace

@@ -11,12 +11,6 @@
 #include "engine/core/Actions.h"
 #include "engine/ui/Menu.h"
 
-// Mesa's software GL driver (the picture test draws for real) keeps a few allocations of its own
-// for the life of the process; the leak checker of sanitizer builds looks away from those alone.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\nleak:libelf.so\nleak:libLLVM\n";
-}
-
 namespace {
 
 using components_test::Harness;
@@ -182,6 +176,23 @@ TEST_F(SettingPanelTest, NextPulsesUntilSettingsIsTappedAndStepsThroughTheActivi
   EXPECT_EQ(whichLevel, 4);
   EXPECT_TRUE(h->sceneChangeRequested());
   EXPECT_TRUE(h->logged("NEXT"));
+}
+
+TEST_F(SettingPanelTest, TheBathHasNoPreviousButtonAndTheDressUpNoNext) {
+  SettingPanel* bath = SettingPanel::create();
+  activity->addChild(bath, 500);
+  bath->setSettingPanel(false, true, 0);
+  EXPECT_EQ(bath->item(SettingPanel::kPrevious), nullptr);
+  EXPECT_NE(bath->item(SettingPanel::kNext), nullptr);
+  EXPECT_EQ(bath->item(SettingPanel::kNext)->getPosition(), (engine::Vec2{974, 713}));
+  SettingPanel* dressUp = SettingPanel::create();
+  activity->addChild(dressUp, 500);
+  dressUp->setSettingPanel(true, false, 0);
+  EXPECT_EQ(dressUp->item(SettingPanel::kNext), nullptr);
+  EXPECT_EQ(dressUp->item(SettingPanel::kPrevious)->getPosition(), (engine::Vec2{50 + 90 + 10, 713}));
+  dressUp->OpenSettingPanel();  // nothing to pulse
+  h->advance(0.5);
+  EXPECT_EQ(dressUp->item(SettingPanel::kHome)->getScaleX(), 1.0f);
 }
 
 TEST_F(SettingPanelTest, PreviousFromTheBathAndNextFromTheDressUpOnlyClick) {

@@ -1,0 +1,185 @@
+// What the bath tests share: the bath shown through the headless driver on the generated assets, with
+// the recording audio backend and host calls and a seeded random source, and a child's hands: the
+// moves that play each step of the bath (design units, stepped time), so a test can start at any step.
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BathView.h"
+#include "GameGlobals.h"
+#include "GoogleAnalytics.h"
+#include "ParticleSetup.h"
+#include "SettingPanel.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Paths.h"
+#include "engine/host/RecordingHostCalls.h"
+#include "engine/net/HttpClient.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/testing/HeadlessDriver.h"
+
+namespace bath_test {
+
+using engine::Vec2;
+
+class Bath {
+ public:
+  explicit Bath(uint64_t seed = 1) {
+    engine::setAssetRoot(SORVELLA_ASSET_DIR);
+    writable_ = std::filesystem::temp_directory_path() /
+                ("sorvella-bath-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
+    std::filesystem::remove_all(writable_);
+    engine::setWritableDir(writable_.string());
+    engine::resetSettingsForTest();
+    auto audio = std::make_unique<engine::RecordingAudio>();
+    audio_ = audio.get();
+    engine::setAudio(std::move(audio));
+    auto host = std::make_unique<engine::RecordingHostCalls>();
+    host_ = host.get();
+    engine::setHostCalls(std::move(host));
+    // Analytics hits go to a loopback address nobody answers on.
+    GoogleAnalytics::setEndpoint("http://127.0.0.1:9");
+    resetGameGlobals();
+    engine::HeadlessOptions o;
+    o.seed = seed;
+    driver_ = std::make_unique<engine::HeadlessDriver>(o);
+    driver_->run(BathView::scene());
+    view_ = driver_->runningLayer<BathView>();
+  }
+  ~Bath() {
+    driver_.reset();
+    engine::http().shutdown();
+    engine::setHostCalls(nullptr);
+    engine::setAudio(nullptr);
+    GoogleAnalytics::setEndpoint("");
+    resetGameGlobals();
+    std::error_code ignored;
+    std::filesystem::remove_all(writable_, ignored);
+  }
+
+  BathView* view() const { return view_; }
+  engine::HeadlessDriver& driver() { return *driver_; }
+  engine::RecordingAudio& audio() { return *audio_; }
+  void advance(double seconds) { driver_->advance(seconds); }
+
+  // --- hands -----------------------------------------------------------------------------------
+  void down(Vec2 p) { driver_->touchDown(p); driver_->step(); }
+  void move(Vec2 p) { driver_->touchMove(p); driver_->step(); }
+  void up(Vec2 p) { driver_->touchUp(p); driver_->step(); }
+  void tap(Vec2 p) { down(p); up(p); }
+  /// `n` move events near `p`, alternating one unit either side so every event is a real move.
+  void wiggle(Vec2 p, int n) {
+    for (int i = 0; i < n; ++i) move({p.x + (i % 2 ? 1.0f : -1.0f), p.y});
+  }
+  /// `n` moves along the line from `from` to `to` (the last one at `to`).
+  void glide(Vec2 from, Vec2 to, int n) {
+    for (int i = 1; i <= n; ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+  }
+
+  // Where a child puts the finger for each step (tools ride 60 above the finger).
+  static constexpr Vec2 kTray{799, 187}, kBottle{199, 690}, kBrush{974, 134}, kShowerIcon{161, 472},
+      kShampooIcon{870, 328}, kDryerIcon{77, 637}, kDrain{628, 33};
+  static constexpr Vec2 kOverWater{586, 211};     // a carried tool then meets the target area
+  static constexpr Vec2 kOverRubMarker{540, 505};  // the brush then covers the rub marker
+  static constexpr Vec2 kShowerOnHead{300, 600};   // the jet then covers the head and the hair marker
+  static constexpr Vec2 kShampooOverHead{589, 620};
+  static constexpr Vec2 kRubArea{589, 680};
+  static constexpr Vec2 kDryerOnHead{200, 420};
+
+  // --- the steps -------------------------------------------------------------------------------
+  void dropFlowers() { carry(kTray, kOverWater); advance(3.1); }
+  void pourColour() { carry(kBottle, kOverWater); advance(3.1); }
+  void brushMask() {
+    down(kBrush);
+    glide(kBrush, kOverRubMarker, 10);
+    wiggle(kOverRubMarker, 210);
+    up(kOverRubMarker);
+    advance(0.6);
+  }
+  /// One shower use: pick it up, rinse until the use ends (or `maxMoves`), lift the finger.
+  void shower(int maxMoves = 400) {
+    down(kShowerIcon);
+    glide(kShowerIcon, kShowerOnHead, 5);
+    for (int i = 0; i < maxMoves && view_->showerHead()->isVisible(); ++i) wiggle(kShowerOnHead, 1);
+    up(kShowerOnHead);
+    advance(0.6);
+  }
+  void dropShampoo() { carry(kShampooIcon, kShampooOverHead); advance(0.9); }
+  void rubFoam() {
+    down(kRubArea);
+    wiggle(kRubArea, 205);
+    up(kRubArea);
+    advance(0.6);
+  }
+  void dryHair() {
+    down(kDryerIcon);
+    glide(kDryerIcon, kDryerOnHead, 5);
+    wiggle(kDryerOnHead, 70);
+    up(kDryerOnHead);
+    advance(0.6);
+  }
+  /// Plays every step before `step` (1 flower tray ... 8 drain).
+  void playUpTo(int step) {
+    if (step > 1) dropFlowers();
+    if (step > 2) pourColour();
+    if (step > 3) brushMask();
+    if (step > 4) shower();
+    if (step > 5) { dropShampoo(); rubFoam(); }
+    if (step > 6) shower();
+    if (step > 7) dryHair();
+  }
+
+  // --- what a child sees and hears -------------------------------------------------------------
+  int played(const std::string& file) const {
+    int n = 0;
+    for (const std::string& f : audio_->effectsPlayed()) n += f == file;
+    return n;
+  }
+  int effectCount() const { return static_cast<int>(audio_->effectsPlayed().size()); }
+  std::string animation() const { return view_->princess()->currentAnimation(); }
+  /// The picture a slot of the princess shows (a swapped-in file, else the atlas region's name).
+  std::string slotPicture(const std::string& slot) const {
+    const engine::skel::Slot* s = view_->princess()->findSlot(slot);
+    if (!s || !s->attachment) return "";
+    if (s->attachment->type == engine::skel::AttachmentType::Region)
+      return static_cast<const engine::skel::RegionAttachment*>(s->attachment)->path;
+    return s->attachment->name;
+  }
+  bool wetHairShown() const {
+    return slotPicture("Hair_1") == "hair3.png" && slotPicture("Hair_2") == "hair2.png" &&
+           slotPicture("Hair_3") == "hair1.png";
+  }
+  /// The completion bursts made so far.
+  int completionBursts() const {
+    int n = 0;
+    for (engine::Node* c : BathPart->getChildren()) {
+      auto* p = dynamic_cast<engine::ParticleSystem*>(c);
+      n += p && p->getFile() == ParticleSetup::kCompletionFile;
+    }
+    return n;
+  }
+
+ private:
+  void carry(Vec2 from, Vec2 to) {
+    down(from);
+    glide(from, to, 20);
+    up(to);
+  }
+  static int& serial() {
+    static int n = 0;
+    return n;
+  }
+  std::filesystem::path writable_;
+  engine::RecordingAudio* audio_ = nullptr;
+  engine::RecordingHostCalls* host_ = nullptr;
+  std::unique_ptr<engine::HeadlessDriver> driver_;
+  BathView* view_ = nullptr;
+};
+
+}  // namespace bath_test

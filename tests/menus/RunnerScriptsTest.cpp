@@ -1,0 +1,198 @@
+// The runner scripts of tests/scripts/menus played by the built executable, headless, on the
+// generated assets, as a developer or CI would: each script's own expect-scene lines must pass, and
+// the events stream it leaves must show what a child would have seen and heard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Event {
+  double t;
+  std::string kind, details;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<Event> readEvents(const std::string& text) {
+  std::vector<Event> out;
+  std::regex line(R"(^(\d+\.\d+) (\S+) ?(.*)$)");
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, line)) out.push_back({std::stod(m[1]), m[2], m[3]});
+  }
+  return out;
+}
+
+struct Run {
+  int code = -1;
+  std::string err;
+  std::vector<Event> events;
+  fs::path dir;
+
+  int count(const std::string& kind, const std::string& text) const {
+    int n = 0;
+    for (const Event& e : events) n += e.kind == kind && e.details.find(text) != std::string::npos;
+    return n;
+  }
+  /// Times of the events of `kind` whose details contain `text`.
+  std::vector<double> times(const std::string& kind, const std::string& text) const {
+    std::vector<double> out;
+    for (const Event& e : events)
+      if (e.kind == kind && e.details.find(text) != std::string::npos) out.push_back(e.t);
+    return out;
+  }
+};
+
+Run play(const std::string& script) {
+  Run r;
+  r.dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "menus" / script;
+  fs::remove_all(r.dir);
+  fs::create_directories(r.dir);
+  const fs::path events = r.dir / "events.txt", err = r.dir / "stderr.txt";
+  const std::string cmd = "cd '" + r.dir.string() + "' && '" SORVELLA_SORVELLA_EXE
+                          "' --headless --size 512x384 --seed 5 --assets '" SORVELLA_ASSET_DIR
+                          "' --data-dir '" + (r.dir / "data").string() + "' --events '" + events.string() +
+                          "' --script '" SORVELLA_SCRIPTS_DIR "/" + script + "' > /dev/null 2> '" +
+                          err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = slurp(err);
+  r.events = readEvents(slurp(events));
+  return r;
+}
+
+struct ScriptCase {
+  const char* script;
+  std::function<void(const Run&)> check;
+};
+
+void placesCheck(const Run& r) {
+  // Each place: whichLevel set, then the fade to its activity; six bursts with the play button's.
+  const std::vector<std::pair<int, std::string>> visits = {
+      {5, "DressUp"}, {3, "Pool_View"}, {4, "MakeOverView"}, {1, "BathView"}, {2, "Princess_Phase3"}};
+  size_t at = 0;
+  for (const auto& [level, scene] : visits) {
+    SCOPED_TRACE(scene);
+    const std::string wanted = "whichLevel = " + std::to_string(level);
+    while (at < r.events.size() && !(r.events[at].kind == "log" && r.events[at].details == wanted)) ++at;
+    ASSERT_LT(at, r.events.size()) << "no " << wanted;
+    const double tapped = r.events[at].t;
+    bool burst = false;
+    while (at < r.events.size() && !(r.events[at].kind == "scene" && r.events[at].details == scene)) {
+      burst = burst || r.events[at].details.find("\"particleSound.mp3\"") != std::string::npos;
+      ++at;
+    }
+    ASSERT_LT(at, r.events.size()) << "never arrived";
+    EXPECT_LE(r.events[at].t - tapped, 0.05) << "the fade starts at once";
+    // The burst's sound may come a frame after the scene change began.
+    for (size_t k = at; k < r.events.size() && r.events[k].t <= tapped + 0.1; ++k)
+      burst = burst || r.events[k].details.find("\"particleSound.mp3\"") != std::string::npos;
+    EXPECT_TRUE(burst) << "no burst at the place";
+  }
+  EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 6);
+  EXPECT_EQ(r.count("log", "whichLevel ="), 5);
+}
+
+void nowhereCheck(const Run& r) {
+  EXPECT_EQ(r.count("log", "whichLevel ="), 0);
+  EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 1) << "only the play button's burst";
+  EXPECT_EQ(r.count("host", "showInterstitialAd"), 1);
+  EXPECT_EQ(r.count("scene", ""), 2) << "title and map only";
+}
+
+void backCheck(const Run& r) {
+  const std::vector<double> click = r.times("sfx", "\"Other button.mp3\"");
+  const std::vector<double> title = r.times("scene", "MainScreen");
+  ASSERT_GE(click.size(), 1u);
+  ASSERT_EQ(title.size(), 3u);  // launch, back button, back key
+  EXPECT_GE(title[1] - click[0], 0.5 - 1e-6) << "the back button waits for its click";
+  EXPECT_LE(title[1] - click[0], 0.55);
+  const std::vector<double> keyed = r.times("host", "hideMore");  // the back key's first step
+  ASSERT_FALSE(keyed.empty());
+  EXPECT_LE(title[2] - keyed.back(), 0.02) << "the back key changes at once";
+}
+
+void languageBackCheck(const Run& r) {
+  EXPECT_EQ(r.count("log", "multi tap..."), 1);
+  EXPECT_EQ(r.count("log", "isMultiLanguagePopupOpen ==== 1"), 1);
+  EXPECT_EQ(r.count("scene", "MainScreen"), 1) << "the map stays";
+  const std::vector<double> more = r.times("host", "showMore");
+  const std::vector<double> opened = r.times("log", "multi tap...");
+  ASSERT_FALSE(opened.empty());
+  ASSERT_FALSE(more.empty());
+  EXPECT_GT(more.back(), opened.back()) << "closing the pop-up brings the more-games button back";
+}
+
+void titleTapCheck(const Run& r) {
+  // At launch, then once for the first two taps, once for the third.
+  EXPECT_EQ(r.count("sfx", "\"sorvella.mp3\""), 3);
+}
+
+void musicOffCheck(const Run& r) {
+  EXPECT_GE(r.count("music", "volume 0"), 1);
+  const std::string tree = slurp(r.dir / "title.json");
+  EXPECT_NE(tree.find("\"Soundoff.png\""), std::string::npos);
+  EXPECT_EQ(tree.find("\"Soundon.png\""), std::string::npos);
+}
+
+void birdCheck(const Run& r) {
+  std::regex start(R"(^play (\d+) "BIRD\.mp3" loop$)"), stop(R"(^stop (\d+)$)");
+  std::map<std::string, double> started;
+  std::vector<double> lengths;
+  for (const Event& e : r.events) {
+    std::smatch m;
+    if (e.kind != "sfx") continue;
+    if (std::regex_match(e.details, m, start)) started[m[1]] = e.t;
+    if (std::regex_match(e.details, m, stop) && started.count(m[1])) lengths.push_back(e.t - started[m[1]]);
+  }
+  ASSERT_GE(lengths.size(), 3u) << "the bird crossed fewer than three times in 40 s";
+  for (double l : lengths) {
+    EXPECT_GE(l, 8.0 - 1e-6);
+    EXPECT_LE(l, 10.0 + 2.0 / 60);
+  }
+  EXPECT_LE(started.size(), lengths.size() + 1) << "at most the last song still plays";
+}
+
+class MenuScripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(MenuScripts, PlayThroughAndShowWhatTheChildSees) {
+  const Run r = play(GetParam().script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_FALSE(r.events.empty());
+  GetParam().check(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
+                         ::testing::Values(ScriptCase{"places.txt", placesCheck},
+                                           ScriptCase{"tap_nowhere.txt", nowhereCheck},
+                                           ScriptCase{"back.txt", backCheck},
+                                           ScriptCase{"language_back.txt", languageBackCheck},
+                                           ScriptCase{"title_tap.txt", titleTapCheck},
+                                           ScriptCase{"music_off.txt", musicOffCheck},
+                                           ScriptCase{"bird.txt", birdCheck}),
+                         [](const auto& info) {
+                           std::string name = info.param.script;
+                           name = name.substr(0, name.find('.'));
+                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                           return name;
+                         });
+
+}  // namespace
