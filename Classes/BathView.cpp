@@ -45,13 +45,7 @@ BathView* BathView::create() { return createFrameLayer<BathView>(); }
 bool BathView::init() {
   if (!initFrame({ScreenName::BathView, true, HostNotice::Activity, true})) return false;
   hairGrowStep = kFirstHairStep;
-  setTouchEnabled(true);
-
-  BathPart = ParticleSetup::create();
-  addChild(BathPart, 500);
-  BathSetting = SettingPanel::create();
-  addChild(BathSetting, 500);
-  BathSetting->setSettingPanel(false, true, 0);
+  setTouchEnabled(true);  // the bath has no touch delay
 
   maskSound.bind(this, &BathView::setIsSFX);
   rubSound.bind(this, &BathView::soundRab);
@@ -136,6 +130,14 @@ bool BathView::init() {
   scheduleOnce(&BathView::StartVocal, SoundRules::kOpeningLineDelay);
   mood_.start();
   return true;
+}
+
+void BathView::addPlayLayers() {
+  BathPart = ParticleSetup::create();
+  addChild(BathPart, 500);
+  BathSetting = SettingPanel::create();
+  addChild(BathSetting, 500);
+  BathSetting->setSettingPanel(false, true, 0);
 }
 
 Sprite* BathView::addDecorAt(const DecorDef& d, Vec2 at) {

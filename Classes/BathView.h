@@ -87,6 +87,8 @@ class BathView : public SceneFrame {
   engine::Sprite* coloredWater() const { return coloredWater_; }
   engine::Sprite* rubMarker() const { return rubMarker_; }
   engine::Sprite* handPointer() const { return handPointer_; }
+  engine::Sprite* faceMarker() const { return faceMarker_; }
+  engine::Sprite* hairMarker() const { return hairMarker_; }
   engine::Sprite* showerHead() const { return showerHead_; }
   engine::Sprite* waterJet() const { return waterJet_; }
   engine::Sprite* airJet() const { return airJet_; }
@@ -106,6 +108,10 @@ class BathView : public SceneFrame {
   int rinseStage() const { return rinseStage_; }
   /// How many rinse timers run on each host now.
   int rinseTimers() const;
+
+ protected:
+  /// The particle layer and the settings panel (no previous button: the bath comes first).
+  void addPlayLayers() override;
 
  private:
   // Building.

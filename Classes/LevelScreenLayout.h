@@ -26,7 +26,7 @@ struct Breathe {
 };
 constexpr float kBreatheScale = 0.97f;
 
-/// A frame loop over "stem%d.png" for %d = 1 .. count.
+/// A frame loop over the pictures of a printf family, %d = 1 .. count.
 struct Frames {
   const char* format = nullptr;  // printf format with one %d
   int count = 0;

@@ -170,7 +170,7 @@ void MainScreen::RandomAnimation(float) {
     if (!s) continue;
     if (row[c].now) {
       s->setAnimation(kTrack, row[c].name, false);
-    } else {
+    } else if (s->animationState() && s->animationState()->queuedCount(kTrack) < kMaxQueuedCues) {
       s->addAnimation(kTrack, row[c].name, false, 0);
     }
   }

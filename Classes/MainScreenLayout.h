@@ -136,6 +136,11 @@ constexpr std::array<Cue, kCharacterCount> kRandomAnimations[] = {
 constexpr const char* kCharacterStems[kCharacterCount] = {"Sitting_Girl_1", "Sitting_Girl", "char_1",
                                                            "man"};
 
+/// Slowed down to 0.4, every cue lasts 3 s or more while a new one comes every 2 s, so the queue
+/// would grow for as long as the title shows; past this many waiting cues a new one is dropped (the
+/// picks are random, so nothing a child could tell apart is lost).
+constexpr int kMaxQueuedCues = 8;
+
 constexpr float kIdleActionEvery = 4.0f;
 constexpr float kRandomAnimationEvery = 2.0f;
 constexpr float kTitleTapGateSeconds = 2.4f;

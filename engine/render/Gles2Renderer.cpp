@@ -30,9 +30,10 @@ void fail(const std::string& why) {
   log("renderer: %s", why.c_str());
 }
 
-// Every renderer alive, so a texture freed later finds the context its GPU copy lives in.
+// Every renderer alive, so a texture freed later finds the context its GPU copy lives in. Never
+// destroyed: pictures may still be freed while the process exits.
 std::vector<Gles2Renderer*>& liveRenderers() {
-  static std::vector<Gles2Renderer*> v;
+  static auto& v = *new std::vector<Gles2Renderer*>();
   return v;
 }
 uint32_t nextGeneration = 1;

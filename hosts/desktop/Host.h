@@ -59,8 +59,8 @@ class DesktopHost : public ScriptTarget {
   bool screenshot(const std::string& path, std::string& error) override;
   bool dump(const std::string& path, std::string& error) override;
   std::string sceneName() const override;
-
-  bool quitRequested() const { return quit_; }
+  /// The window was closed (or the process asked to stop).
+  bool stopped() const override { return quit_; }
 
  private:
   void pumpEvents();

@@ -14,6 +14,8 @@
 #include "GoogleAnalytics.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
+#include "SkeletonSprite.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Paths.h"

@@ -33,10 +33,10 @@ TEST(BathScene, StartsWithOnlyTheFlowerTrayLitAndThePointerBesideIt) {
   }
   EXPECT_EQ(v->princess()->getZOrder(), bath::kPrincessZ);
   // The face pictures ride on the face bone with the carrier, which itself never shows.
-  EXPECT_EQ(v->carrier()->getParent(), v->princess());
+  EXPECT_EQ(v->carrier()->getParent(), static_cast<engine::Node*>(v->princess()));
   EXPECT_EQ(v->carrier()->getOpacity(), 0);
-  EXPECT_EQ(v->faceMask()->getParent(), v->carrier());
-  EXPECT_EQ(v->foamBubble(24)->getParent(), v->carrier());
+  EXPECT_EQ(v->faceMask()->getParent(), static_cast<engine::Node*>(v->carrier()));
+  EXPECT_EQ(v->foamBubble(24)->getParent(), static_cast<engine::Node*>(v->carrier()));
   bath.advance(0.3);
   EXPECT_EQ(bath.played("TIME TO TAKE A REFRESHING BATH.mp3"), 1);
 }
@@ -153,9 +153,7 @@ TEST(BathMask, NeedsTwoHundredAndOneMovesOverTheMarkerAndFinishesAtOnce) {
   EXPECT_EQ(v->tool(bath::MaskBrush)->getOpacity(), bath::kLit);
   EXPECT_EQ(v->tool(bath::Shower)->getOpacity(), bath::kDimmed);
 
-  driverMoveNoStep:
-  bath.driver().touchMove(Bath::kOverRubMarker + Vec2{2, 0});
-  bath.driver().step();
+  bath.move(Bath::kOverRubMarker + Vec2{2, 0});  // the 201st
   EXPECT_EQ(v->faceMask()->getOpacity(), 255);
   EXPECT_EQ(v->tool(bath::MaskBrush)->getOpacity(), bath::kDimmed);
   EXPECT_EQ(v->tool(bath::Shower)->getOpacity(), bath::kLit);
@@ -207,7 +205,7 @@ TEST(BathShower, AShowerLetGoMidRinseKeepsTheMaskAndPickingItUpAgainContinues) {
   bath.down(Bath::kShowerIcon);
   EXPECT_TRUE(v->showerHead()->isVisible());
   bath.glide(Bath::kShowerIcon, Bath::kShowerOnHead, 5);
-  bath.wiggle(Bath::kShowerOnHead, 30);
+  bath.wiggle(Bath::kShowerOnHead, 60);
   EXPECT_TRUE(v->hairWetted());
   const int partway = v->faceMask()->getOpacity();
   EXPECT_LT(partway, 255);
@@ -224,7 +222,8 @@ TEST(BathShower, AShowerLetGoMidRinseKeepsTheMaskAndPickingItUpAgainContinues) {
   EXPECT_EQ(bath.played("COOL SHOWER .mp3"), 0);
 
   bath.down(Bath::kShowerIcon);
-  EXPECT_TRUE(v->faceMarkerShownForTest());
+  EXPECT_TRUE(v->faceMarker()->isVisible()) << "the face marker shows again";
+  EXPECT_EQ(v->hairMarker()->getPosition(), bath::kParked) << "the wet hair needs no marker";
   bath.glide(Bath::kShowerIcon, Bath::kShowerOnHead, 5);
   bath.wiggle(Bath::kShowerOnHead, 3);
   bath.advance(0.6);
@@ -318,10 +317,11 @@ TEST(BathShower, TheSecondUseRinsesTheFoamOnceAndNoTimerOutlivesIt) {
   EXPECT_EQ(v->tool(bath::HairDryer)->getOpacity(), bath::kLit);
   EXPECT_EQ(v->dirtyHair()->getOpacity(), 255);
   const int bursts = static_cast<int>(BathPart->getChildrenCount());
+  bath.advance(0.2);
+  EXPECT_EQ(bath.animation(), "Up_Sad");
   bath.up(Bath::kShowerOnHead);
   bath.advance(3.0);
   EXPECT_EQ(static_cast<int>(BathPart->getChildrenCount()), bursts + 1) << "one burst for the rinse";
-  EXPECT_EQ(bath.animation(), "Up_Sad");
 }
 
 // --- step 5: the shampoo -------------------------------------------------------------------------------
@@ -415,9 +415,16 @@ TEST(BathWetHair, SurvivesThePickUpReactionsAndOnlyTheDryerEndsIt) {
   bath.shower();
   bath.advance(1.0);
   EXPECT_TRUE(bath.wetHairShown());
-  bath.dryHair();
+  bath.down(Bath::kDryerIcon);
+  bath.glide(Bath::kDryerIcon, Bath::kDryerOnHead, 5);
+  bool grown = false;
+  for (int i = 0; i < 70 && !grown; ++i) {
+    bath.wiggle(Bath::kDryerOnHead, 1);
+    grown = bath.slotPicture("Hair_3") == "newhair5_1.png";
+  }
+  EXPECT_TRUE(grown) << "the hair grows back dry, picture by picture";
   EXPECT_FALSE(v->isWetHair());
-  EXPECT_EQ(bath.slotPicture("Hair_3"), "newhair5_1.png");
+  EXPECT_FALSE(bath.wetHairShown());
 }
 
 // --- step 8: the drain and the end -------------------------------------------------------------------------
@@ -452,13 +459,13 @@ TEST(BathDrain, WorksOnceAndEndsTheBathWithTheBurstTheLineAndThePulsingNextButto
 
   engine::Node* next = BathSetting->item(SettingPanel::kNext);
   ASSERT_NE(next, nullptr);
-  float smallest = -1;
+  float narrowest = -1;
   for (int i = 0; i < 40; ++i) {
     bath.driver().step();
-    smallest = std::max(smallest, next->getScaleX());
+    narrowest = std::max(narrowest, next->getScaleX());
   }
-  EXPECT_LT(smallest, -0.85f);
-  EXPECT_GT(smallest, -0.95f) << "the next button pulses";
+  EXPECT_LT(narrowest, -0.85f);
+  EXPECT_GT(narrowest, -0.95f) << "the next button pulses";
   // She no longer turns sad once the bath is done.
   bath.advance(60);
   EXPECT_FALSE(isSad(bath.animation()));

@@ -173,6 +173,7 @@ struct PlaceCase {
   int level;
   const char* activity;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.activity; }
 class LevelScreenPlaces : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(LevelScreenPlaces, ATapOnAPlaceBurstsThereAndFadesToItsActivity) {

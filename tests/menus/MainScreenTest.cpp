@@ -166,6 +166,17 @@ TEST(MainScreen, TheFourCharactersPlaySlowlyAndTakeTheirRandomCueEveryTwoSeconds
   }
 }
 
+TEST(MainScreen, ATitleLeftShowingForLongKeepsItsCharactersQueuesShort) {
+  MenusGame game(5);
+  MainScreen* main = game.launch();
+  game.advance(180.0);
+  for (int c = 0; c < ml::kCharacterCount; ++c) {
+    engine::SkeletonNode* s = main->character(static_cast<ml::Character>(c));
+    EXPECT_LE(s->animationState()->queuedCount(0), ml::kMaxQueuedCues) << ml::kCharacterStems[c];
+    EXPECT_NE(s->currentAnimation(), "") << "still animating";
+  }
+}
+
 TEST(MainScreen, TheRandomCycleRunsEveryTwoSecondsAndTheButtonsPulseEveryFour) {
   MenusGame game;
   MainScreen* main = game.launch();
@@ -190,6 +201,7 @@ struct TitleCase {
   int languageId;
   const char* picture;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.languageId << " " << c.picture; }
 class MainScreenTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(MainScreenTitle, ShowsThePictureOfTheCurrentLanguageAndBobs) {

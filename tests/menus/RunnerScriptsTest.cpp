@@ -41,7 +41,7 @@ std::vector<Event> readEvents(const std::string& text) {
   return out;
 }
 
-struct Run {
+struct ScriptRun {
   int code = -1;
   std::string err;
   std::vector<Event> events;
@@ -61,8 +61,8 @@ struct Run {
   }
 };
 
-Run play(const std::string& script) {
-  Run r;
+ScriptRun play(const std::string& script) {
+  ScriptRun r;
   r.dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "menus" / script;
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
@@ -81,10 +81,10 @@ Run play(const std::string& script) {
 
 struct ScriptCase {
   const char* script;
-  std::function<void(const Run&)> check;
+  std::function<void(const ScriptRun&)> check;
 };
 
-void placesCheck(const Run& r) {
+void placesCheck(const ScriptRun& r) {
   // Each place: whichLevel set, then the fade to its activity; six bursts with the play button's.
   const std::vector<std::pair<int, std::string>> visits = {
       {5, "DressUp"}, {3, "Pool_View"}, {4, "MakeOverView"}, {1, "BathView"}, {2, "Princess_Phase3"}};
@@ -111,14 +111,14 @@ void placesCheck(const Run& r) {
   EXPECT_EQ(r.count("log", "whichLevel ="), 5);
 }
 
-void nowhereCheck(const Run& r) {
+void nowhereCheck(const ScriptRun& r) {
   EXPECT_EQ(r.count("log", "whichLevel ="), 0);
   EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 1) << "only the play button's burst";
   EXPECT_EQ(r.count("host", "showInterstitialAd"), 1);
   EXPECT_EQ(r.count("scene", ""), 2) << "title and map only";
 }
 
-void backCheck(const Run& r) {
+void backCheck(const ScriptRun& r) {
   const std::vector<double> click = r.times("sfx", "\"Other button.mp3\"");
   const std::vector<double> title = r.times("scene", "MainScreen");
   ASSERT_GE(click.size(), 1u);
@@ -130,7 +130,7 @@ void backCheck(const Run& r) {
   EXPECT_LE(title[2] - keyed.back(), 0.02) << "the back key changes at once";
 }
 
-void languageBackCheck(const Run& r) {
+void languageBackCheck(const ScriptRun& r) {
   EXPECT_EQ(r.count("log", "multi tap..."), 1);
   EXPECT_EQ(r.count("log", "isMultiLanguagePopupOpen ==== 1"), 1);
   EXPECT_EQ(r.count("scene", "MainScreen"), 1) << "the map stays";
@@ -141,23 +141,26 @@ void languageBackCheck(const Run& r) {
   EXPECT_GT(more.back(), opened.back()) << "closing the pop-up brings the more-games button back";
 }
 
-void titleTapCheck(const Run& r) {
+void titleTapCheck(const ScriptRun& r) {
   // At launch, then once for the first two taps, once for the third.
   EXPECT_EQ(r.count("sfx", "\"sorvella.mp3\""), 3);
 }
 
-void musicOffCheck(const Run& r) {
+void musicOffCheck(const ScriptRun& r) {
   EXPECT_GE(r.count("music", "volume 0"), 1);
   const std::string tree = slurp(r.dir / "title.json");
   EXPECT_NE(tree.find("\"Soundoff.png\""), std::string::npos);
   EXPECT_EQ(tree.find("\"Soundon.png\""), std::string::npos);
 }
 
-void birdCheck(const Run& r) {
+void birdCheck(const ScriptRun& r) {
   std::regex start(R"(^play (\d+) "BIRD\.mp3" loop$)"), stop(R"(^stop (\d+)$)");
   std::map<std::string, double> started;
   std::vector<double> lengths;
+  // The run's end leaves the map in the middle of a flight: that song stops early.
+  const double end = r.events.back().t;
   for (const Event& e : r.events) {
+    if (e.t >= end - 0.05) break;
     std::smatch m;
     if (e.kind != "sfx") continue;
     if (std::regex_match(e.details, m, start)) started[m[1]] = e.t;
@@ -171,10 +174,12 @@ void birdCheck(const Run& r) {
   EXPECT_LE(started.size(), lengths.size() + 1) << "at most the last song still plays";
 }
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
+
 class MenuScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(MenuScripts, PlayThroughAndShowWhatTheChildSees) {
-  const Run r = play(GetParam().script);
+  const ScriptRun r = play(GetParam().script);
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_FALSE(r.events.empty());
   GetParam().check(r);

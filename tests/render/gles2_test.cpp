@@ -60,6 +60,10 @@ class Gles2Test : public ::testing::Test {
     r_ = Gles2Renderer::createHeadless(64, 64);
     ASSERT_TRUE(r_) << Gles2Renderer::lastError();
   }
+  void TearDown() override {
+    AutoreleasePool::drain();  // the pictures made here, before their renderer goes
+    r_.reset();
+  }
   PixelImage frame() {
     PixelImage img;
     EXPECT_TRUE(r_->readPixels(img));

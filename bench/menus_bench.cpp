@@ -1,0 +1,170 @@
+// The title screen and the map on the generated assets: how long each takes to build with the picture
+// cache cold (every picture decoded again) and warm, and what one frame costs (timers, actions,
+// skeletons and particles advanced, then drawn into the offscreen GLES2 renderer) against drawing
+// the very same triangles straight into that renderer. The counter `ratio` is frame / bare draw.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "GameGlobals.h"
+#include "GoogleAnalytics.h"
+#include "LevelScreen.h"
+#include "MainScreen.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Ref.h"
+#include "engine/host/RecordingHostCalls.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/HeadlessDriver.h"
+
+using namespace engine;
+
+namespace {
+
+int closedLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+/// One game world for every benchmark: the headless driver drawing into offscreen GLES2 at the
+/// design size, recording audio and host calls, analytics sent to a closed loopback port.
+struct World {
+  World() {
+    setAssetRoot(SORVELLA_ASSET_DIR);
+    setAudio(std::make_unique<RecordingAudio>());
+    setHostCalls(std::make_unique<RecordingHostCalls>());
+    GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+    resetGameGlobals();
+    My_ScreenSize = {1024, 768};
+    HeadlessOptions o;
+    o.window = {1024, 768};
+    o.makeRenderer = []() -> std::unique_ptr<Renderer> {
+      auto r = Gles2Renderer::createHeadless(1024, 768);
+      if (!r) {
+        std::fprintf(stderr, "bench: %s\n", Gles2Renderer::lastError().c_str());
+        std::exit(1);
+      }
+      return r;
+    };
+    driver = std::make_unique<HeadlessDriver>(o);
+    gl = dynamic_cast<Gles2Renderer*>(driver->renderer());
+  }
+  std::unique_ptr<HeadlessDriver> driver;
+  Gles2Renderer* gl = nullptr;
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+using SceneMaker = Scene* (*)();
+
+/// Builds the scene `state.iterations()` times; each built scene is freed untimed. Cold drops the
+/// picture cache first, so every picture is read and decoded again.
+void buildScene(benchmark::State& state, SceneMaker make, bool cold) {
+  World& w = world();
+  w.driver->run(Scene::create());  // nothing of the screen stays in use between builds
+  make();                          // skeleton data and the first picture load out of the way
+  AutoreleasePool::drain();
+  int pictures = 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      TextureCache::shared().removeAllTextures();
+      state.ResumeTiming();
+    }
+    Scene* s = make();
+    benchmark::DoNotOptimize(s);
+    state.PauseTiming();
+    pictures = TextureCache::shared().count();
+    AutoreleasePool::drain();
+    state.ResumeTiming();
+  }
+  state.counters["pictures"] = pictures;
+}
+
+void BM_BuildMainScreen_Cold(benchmark::State& s) { buildScene(s, &MainScreen::scene, true); }
+void BM_BuildMainScreen_Warm(benchmark::State& s) { buildScene(s, &MainScreen::scene, false); }
+void BM_BuildLevelScreen_Cold(benchmark::State& s) { buildScene(s, &LevelScreen::scene, true); }
+void BM_BuildLevelScreen_Warm(benchmark::State& s) { buildScene(s, &LevelScreen::scene, false); }
+BENCHMARK(BM_BuildMainScreen_Cold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMainScreen_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevelScreen_Cold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevelScreen_Warm)->Unit(benchmark::kMillisecond);
+
+/// One frame of the running screen (update + draw, waiting for the GPU) against the bare draw of
+/// the triangles that frame drew, submitted straight to the same renderer.
+void frameCost(benchmark::State& state, SceneMaker make) {
+  World& w = world();
+  w.driver->run(make());
+  w.driver->advance(3.0);  // everything moving: clouds, sways, the bird, the characters
+
+  double frameTime = 0, bareTime = 0;
+  size_t triangles = 0, calls = 0;
+  RecordingRenderer recorder;
+  for (auto _ : state) {
+    // The frame, as the game runs it.
+    auto t0 = std::chrono::steady_clock::now();
+    w.driver->step(1);
+    w.gl->finish();
+    auto t1 = std::chrono::steady_clock::now();
+
+    // The same frame's triangles, caught by the recorder (untimed), then drawn bare.
+    state.PauseTiming();
+    w.driver->setRenderer(&recorder);
+    w.driver->step(1);
+    w.driver->setRenderer(w.gl);
+    const std::vector<DrawCall> frame = recorder.calls();
+    state.ResumeTiming();
+    auto t2 = std::chrono::steady_clock::now();
+    w.gl->beginFrame({1024, 768});
+    for (const DrawCall& c : frame) {
+      w.gl->drawTriangles(c.texturePtr, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                          c.indices.data(), static_cast<int>(c.indices.size()), c.blend);
+    }
+    w.gl->endFrame();
+    w.gl->finish();
+    auto t3 = std::chrono::steady_clock::now();
+    frameTime += seconds(t0, t1);
+    bareTime += seconds(t2, t3);
+    calls = frame.size();
+    triangles = 0;
+    for (const DrawCall& c : frame) triangles += c.indices.size() / 3;
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frameTime / iters * 1e3;
+  state.counters["bare_ms"] = bareTime / iters * 1e3;
+  state.counters["ratio"] = bareTime > 0 ? frameTime / bareTime : 0;
+  state.counters["draws"] = static_cast<double>(calls);
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_FrameMainScreen(benchmark::State& s) { frameCost(s, &MainScreen::scene); }
+void BM_FrameLevelScreen(benchmark::State& s) { frameCost(s, &LevelScreen::scene); }
+BENCHMARK(BM_FrameMainScreen)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FrameLevelScreen)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
