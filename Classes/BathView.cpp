@@ -1,6 +1,7 @@
 #include "BathView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "GameGlobals.h"
@@ -24,6 +25,13 @@ namespace {
 constexpr int kIdleTag = 7001;   // the idle pulse of a decor node (the back bubbles lose theirs)
 constexpr int kRinseTag = 7002;  // a rinse timer
 constexpr int kPulseTag = 7003;  // a lit tool's breathing
+
+/// A picture of a numbered family ("water_line_%d.png" and its kin).
+std::string numbered(const char* format, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
 
 float unitRandom() { return static_cast<float>(random32()) / 4294967296.0f; }
 
@@ -164,7 +172,7 @@ Sprite* BathView::addDecorAt(const DecorDef& d, Vec2 at) {
     }
     case DecorIdle::WaterLine: {
       std::vector<std::string> frames;
-      for (int i = 0; i < kWaterLineFrames; ++i) frames.push_back("water_line_" + std::to_string(i) + ".png");
+      for (int i = 0; i < kWaterLineFrames; ++i) frames.push_back(numbered(kWaterLineFrame, i));
       idle = RepeatForever::create(Animate::create(frames, kWaterLineFrameTime));
       break;
     }
@@ -622,10 +630,7 @@ void BathView::dragDryer(Vec2 p) {
 
 void BathView::hairGrow(float) {
   if (hairGrowStep <= kLastHairStep) {
-    const std::string n = std::to_string(hairGrowStep);
-    girl_->showImageInSlot("newhair" + n + "_1.png", "Hair_3");
-    girl_->showImageInSlot("newhair" + n + "_2.png", "Hair_2");
-    girl_->showImageInSlot("newhair" + n + "_3.png", "Hair_1");
+    for (const SlotFamily& h : kGrowingHair) girl_->showImageInSlot(numbered(h.picture, hairGrowStep), h.slot);
     ++hairGrowStep;
     return;
   }

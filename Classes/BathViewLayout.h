@@ -244,6 +244,7 @@ inline constexpr DecorDef kTubFoam[] = {
 inline constexpr DecorDef kHand = still("BV_charhand.png", {132, 302}, 1);
 inline constexpr DecorDef kLeg = sway("BV_charleg.png", {364, 245}, {1, 1}, 0, 0, 3, 3, 0, 3, 0);
 inline constexpr DecorDef kWaterLine{"water_line_0.png", {434, 273}, 1, DecorIdle::WaterLine};
+inline constexpr const char* kWaterLineFrame = "water_line_%d.png";
 inline constexpr int kWaterLineFrames = 19;
 inline constexpr float kWaterLineFrameTime = 0.5f;
 inline constexpr DecorDef kLines[] = {
@@ -271,5 +272,15 @@ inline constexpr int kFoamDone = 200;       // and the head foam once a bubble p
 inline constexpr int kFoamRinsed = 49;      // the foam is rinsed once a bubble is at this or below
 inline constexpr float kShowerHeldX = 500;  // at or right of this the shower head stays put
 inline constexpr int kFirstHairStep = 3, kLastHairStep = 5;
+/// The dry hair grows back picture by picture: each family's picture of the step into its slot.
+struct SlotFamily {
+  const char* picture;
+  const char* slot;
+};
+inline constexpr SlotFamily kGrowingHair[] = {
+    {"newhair%d_1.png", "Hair_3"},
+    {"newhair%d_2.png", "Hair_2"},
+    {"newhair%d_3.png", "Hair_1"},
+};
 
 }  // namespace bath

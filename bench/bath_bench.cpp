@@ -22,6 +22,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Ref.h"
 #include "engine/host/RecordingHostCalls.h"
+#include "engine/net/HttpClient.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/RecordingRenderer.h"
@@ -67,6 +68,7 @@ class BathWorld {
   }
   ~BathWorld() {
     driver_.reset();
+    http().shutdown();  // the analytics hits of every build, refused on loopback
     setHostCalls(nullptr);
     setAudio(nullptr);
     GoogleAnalytics::setEndpoint("");

@@ -2,7 +2,11 @@
 // events and timer calls, releases that keep progress, and the rules that keep the play in order.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "BathHarness.h"
+#include "LevelScreen.h"
+#include "Princess_Phase3.h"
 
 using bath_test::Bath;
 using engine::Vec2;
@@ -41,6 +45,38 @@ TEST(BathScene, StartsWithOnlyTheFlowerTrayLitAndThePointerBesideIt) {
   EXPECT_EQ(bath.played("TIME TO TAKE A REFRESHING BATH.mp3"), 1);
 }
 
+TEST(BathScene, DrawsByZOrderAndAmongEqualsInTheOrderItWasBuilt) {
+  Bath bath;
+  bath.driver().step();
+  const engine::RecordingRenderer& r = bath.driver().recorder();
+  struct Before {
+    const char* first;
+    const char* then;
+  };
+  const Before pairs[] = {
+      {"BV_back_backgrounds_ipad.png", "BV_backbubbles.png"},  // z 0, built in this order
+      {"BV_backbubbles.png", "BV_wallbubbles3.png"},
+      {"BV_wallbubbles3.png", "BV_TABbackgrounds_ipad.png"},    // z 0 under z 1
+      {"BV_TABbackgrounds_ipad.png", "bath_water.png"},
+      {"bath_water.png", "BV_Tool_shower_icone.png"},
+      {"BV_Tool_shower_icone.png", "BV_bubble_bath1.png"},      // z 1 under z 2
+      {"BV_Tool_flower--tray.png", "BV_Tool_brush_icone.png"},
+      {"BV_Tool_brush_icone.png", "BV_Tool_face_mask_cream.png"},
+      {"BV_Tool_colors_bottel.png", "BV_Tool_hairdryer_icone.png"},
+      {"BV_Tool_hairdryer_icone.png", "BV_faucet.png"},         // z 2 under z 3
+      {"BV_faucet.png", "bath view.png"},                       // the princess at z 4
+      {"bath view.png", "BV_OFF.png"},                          // the drain switch, built after her
+      {"BV_OFF.png", "Tindel Hand.png"},                        // the pointer at z 20
+      {"Tindel Hand.png", "Setting_1_1.png"},                   // the panel at z 500
+  };
+  for (const Before& p : pairs) {
+    const int a = r.indexOf(p.first), b = r.indexOf(p.then);
+    ASSERT_GE(a, 0) << p.first;
+    ASSERT_GE(b, 0) << p.then;
+    EXPECT_LT(a, b) << p.first << " is drawn before " << p.then;
+  }
+}
+
 TEST(BathScene, TheFacePicturesFollowTheHeadThroughAMoodAnimation) {
   Bath bath;
   BathView* v = bath.view();
@@ -61,6 +97,7 @@ TEST(BathScene, TheFacePicturesFollowTheHeadThroughAMoodAnimation) {
 struct DimmedCase {
   const char* name;
   Vec2 at;
+  friend void PrintTo(const DimmedCase& c, std::ostream* os) { *os << c.name; }
 };
 class BathDimmedTool : public testing::TestWithParam<DimmedCase> {};
 
@@ -269,6 +306,7 @@ TEST(BathShower, AtXFiveHundredOrRightOfItTheHeadIsHeldAndNeitherWetsNorRinses) 
 struct LeaveCase {
   const char* name;
   int step;  // 4: first use (background node), 6: second use (back bubbles)
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 class BathShowerLeaving : public testing::TestWithParam<LeaveCase> {};
 
@@ -370,6 +408,7 @@ using MoodMember = void (BathView::*)(float);
 struct MoodCase {
   const char* name;
   MoodMember member;
+  friend void PrintTo(const MoodCase& c, std::ostream* os) { *os << c.name; }
 };
 class BathWetHair : public testing::TestWithParam<MoodCase> {};
 
@@ -470,4 +509,18 @@ TEST(BathDrain, WorksOnceAndEndsTheBathWithTheBurstTheLineAndThePulsingNextButto
   bath.advance(60);
   EXPECT_FALSE(isSad(bath.animation()));
   EXPECT_EQ(bath.played("tap button.mp3"), taps + 1);
+}
+
+TEST(BathDrain, OnceTheBathIsDoneThePulsingNextButtonLeadsOnToTheBeachSpa) {
+  Bath bath;
+  LevelScreen::registerActivityScenes();
+  bath.playUpTo(8);
+  bath.tap(Bath::kDrain);
+  bath.advance(2.5);
+  ASSERT_EQ(bath.played("IT WAS GREAT TIME TO HAVE A BATH.mp3"), 1);
+  bath.tap(BathSetting->item(SettingPanel::kNext)->getPosition());
+  bath.advance(1.6);
+  EXPECT_EQ(whichLevel, 2);
+  EXPECT_NE(bath.driver().runningLayer<Princess_Phase3>(), nullptr);
+  EXPECT_EQ(bath.driver().runningLayer<BathView>(), nullptr);
 }

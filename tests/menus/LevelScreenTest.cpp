@@ -434,3 +434,17 @@ TEST(LevelScreen, MusicSwitchedOffInAnActivityShowsOnTheTitleScreen) {
   EXPECT_EQ(MenusGame::normalImage(main->musicButton()), "Soundoff.png");
   EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), 0.0f);
 }
+
+TEST(LevelScreen, APlaceUnderTheOpenLanguagePopUpIsNotReached) {
+  MenusGame game;
+  LevelScreen* level = game.toMap();
+  game.driver().tap(engine::HeadlessDriver::centreOf(level->languageButton()));
+  game.driver().step(1);
+  ASSERT_TRUE(isMultiLanguagePopupOpen);
+  // The bathtub lies under the pop-up's backdrop, away from its buttons.
+  game.driver().tap({183, 120});
+  game.advance(2.0);
+  EXPECT_EQ(game.scene<LevelScreen>(), level);
+  EXPECT_EQ(whichLevel, 1);
+  EXPECT_TRUE(bursts().empty());
+}

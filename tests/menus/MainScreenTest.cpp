@@ -314,3 +314,17 @@ TEST(MainScreen, TheBackKeyClosesThePopUpOrAsksTheHostAndTheTitleStays) {
   EXPECT_EQ(game.scene<MainScreen>(), main);
   EXPECT_FALSE(engine::Director::shared().isInTransition());
 }
+
+TEST(MainScreen, TheTitleUnderTheOpenLanguagePopUpIsNotReached) {
+  MenusGame game;
+  MainScreen* main = game.launch();
+  game.advance(2.1);
+  game.driver().tap({50, 710});
+  game.driver().step(1);
+  ASSERT_TRUE(isMultiLanguagePopupOpen);
+  game.audio().clearCalls();
+  game.driver().tap({507, 480});  // the title's lower part, between the pop-up's rows of buttons
+  game.advance(0.5);
+  EXPECT_EQ(game.effectsPlayed("sorvella.mp3"), 0);
+  EXPECT_TRUE(main->titleTapGateOpen());
+}
