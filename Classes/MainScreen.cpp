@@ -9,6 +9,7 @@
 #include "LevelScreen.h"
 #include "ParticleSetup.h"
 #include "ScreenNames.h"
+#include "SoundRules.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Actions.h"
@@ -214,34 +215,28 @@ void MainScreen::Play(engine::MenuItem*) {
 
 void MainScreen::Sound_Bg(engine::MenuItem*) {
   pulse(musicItem);
-  engine::AudioEngine& audio = engine::audio();
-  audio.playEffect("Other button.mp3");
+  SoundRules::play(SoundRules::kButtonTap);
   if (musicBG == 1) {
-    musicBG = 0;
-    audio.setBackgroundMusicVolume(0.0f);
-    audio.playEffect("Other button.mp3");
+    SoundRules::setMusicSwitch(false);
+    SoundRules::play(SoundRules::kButtonTap);
     musicItem->setNormalImage("Soundoff.png");
   } else {
-    musicBG = 1;
-    audio.playEffect("Other button.mp3");
-    audio.setBackgroundMusicVolume(1.0f);
+    SoundRules::play(SoundRules::kButtonTap);
+    SoundRules::setMusicSwitch(true);
     musicItem->setNormalImage("Soundon.png");
   }
 }
 
 void MainScreen::Sound(engine::MenuItem*) {
   pulse(voiceItem);
-  engine::AudioEngine& audio = engine::audio();
-  audio.playEffect("Other button.mp3");
+  SoundRules::play(SoundRules::kButtonTap);
   if (musicVocal == 1) {
-    musicVocal = 0;
     voiceItem->setNormalImage("mic-off.png");
-    audio.setEffectsVolume(0.0f);
+    SoundRules::setVoiceSwitch(false);
   } else {
-    musicVocal = 1;
     voiceItem->setNormalImage("mic-on.png");
-    audio.setEffectsVolume(1.0f);
-    audio.playEffect("Other button.mp3");
+    SoundRules::setVoiceSwitch(true);
+    SoundRules::play(SoundRules::kButtonTap);
   }
 }
 

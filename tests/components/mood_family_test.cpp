@@ -2,6 +2,7 @@
 // timers run on the scene node and call the scene's own entry points.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,8 @@ class MoodScene : public engine::Layer {
   void happyExpression(float) { happyFaces.push_back(Harness::now()); mood.happyExpression(); }
   void setAnimationVar(float) { mood.setAnimationVar(); }
   /// A tool picked up: the reaction (when not busy), then the tap, whatever happened.
-  void pickUpTool() {
-    if (mood.react("Down_Right_Happy")) reactions.push_back(Harness::now());
+  void pickUpTool(const char* reaction = "Down_Right_Happy") {
+    if (mood.react(reaction)) reactions.push_back(Harness::now());
   }
 
   engine::SkeletonNode* girl(int i = 0) const { return mood.character(i); }
@@ -82,9 +83,9 @@ TEST_F(MoodFamilyTest, ToolPickedUpTwiceWithinTheHoldReactsOnceAndResetsTheSadTi
   h.advance(10.0);
   scene->pickUpTool();
   h.advance(1.0);
-  scene->pickUpTool();  // 1 s later: still busy, no second reaction, no second reset
+  scene->pickUpTool("Up_Left_Happy");  // 1 s later: still busy, no second reaction, no second reset
   ASSERT_EQ(scene->reactions.size(), 1u);
-  EXPECT_EQ(h.animation(scene->girl()), "Down_Right_Happy");
+  EXPECT_EQ(h.animation(scene->girl()), "Down_Right_Happy") << "the first reaction goes on playing";
 
   h.advance(44.9 - h.now());
   EXPECT_TRUE(scene->lookArounds.empty());
@@ -190,6 +191,40 @@ TEST_F(MoodFamilyTest, WetHairPicturesSurviveEveryMoodAnimationAndTheSetupPoseRe
   scene->happyExpression(0);
   h.advance(0.1);
   EXPECT_EQ(h.slotPicture(girl, "Hair_1"), dry) << "the setup pose brings the dry hair back";
+}
+
+// The test skeleton's mood animations key no hair slot, so the timeline above cannot tell whether a
+// member re-applies the wet hair itself. Here an animation key is played by hand: the slots go back
+// to their setup pictures just before each member runs, and the member alone must bring the wet
+// hair back before its animation.
+struct MemberCase {
+  const char* member;
+  std::function<void(MoodScene*)> call;
+};
+
+TEST_F(MoodFamilyTest, EveryMoodMemberReappliesTheWetHairBeforeItsAnimation) {
+  const MemberCase cases[] = {
+      {"eyeBlink", [](MoodScene* s) { s->mood.eyeBlink(); }},
+      {"sadeyeblink", [](MoodScene* s) { s->mood.sadEyeBlink(); }},
+      {"idleSad", [](MoodScene* s) { s->mood.idleSad(); }},
+      {"happyExpression", [](MoodScene* s) { s->mood.happyExpression(); }},
+      {"pick-up reaction", [](MoodScene* s) { ASSERT_TRUE(s->mood.react("Down_Right_Happy")); }},
+      {"reaction keeping the timers",
+       [](MoodScene* s) { ASSERT_TRUE(s->mood.reactKeepingTimers("Up_Happy", MoodFamily::Play::Once)); }},
+  };
+  MoodScene* scene = h.run(MoodScene::create(bathConfig()));
+  engine::SkeletonNode* girl = scene->girl();
+  const std::string dry = h.slotPicture(girl, "Hair_1");
+  scene->mood.setSlotPicturesShown(true);
+  for (const MemberCase& c : cases) {
+    h.advance(2.0);  // the 1.8-s hold is over, so each reaction starts
+    girl->setSlotsToSetupPose();  // an animation key put the dry hair back
+    ASSERT_EQ(h.slotPicture(girl, "Hair_1"), dry) << c.member;
+    c.call(scene);
+    EXPECT_EQ(h.slotPicture(girl, "Hair_1"), "hair3.png") << c.member;
+    EXPECT_EQ(h.slotPicture(girl, "Hair_2"), "hair2.png") << c.member;
+    EXPECT_EQ(h.slotPicture(girl, "Hair_3"), "hair1.png") << c.member;
+  }
 }
 
 TEST_F(MoodFamilyTest, TheBathLookAroundPlaysItsSoundOnlyInCasesZeroAndTwo) {

@@ -147,7 +147,10 @@ TEST_F(SettingPanelPictureTest, TheSavedPictureHasTheWholeActivityAtFullHeightWi
   const engine::Color4B green{0, 200, 0, 255};
   EXPECT_TRUE(pic.near(512, 5, green)) << "the bottom rows are the activity, not empty";
   EXPECT_TRUE(pic.near(512, 762, green));
-  EXPECT_TRUE(pic.near(50, 768 - 713, green)) << "the settings button is not in the picture";
+  // Design y counts from the bottom, as the picture's rows do here: the corner button and the
+  // unfolded column are where the panel would show.
+  EXPECT_TRUE(pic.near(50, 713, green)) << "the settings button is not in the picture";
+  EXPECT_TRUE(pic.near(50, 713 - 90, green)) << "nor the unfolded home button";
   EXPECT_FLOAT_EQ(activity->getScaleY(), 0.7f) << "the squeeze is restored";
   EXPECT_TRUE(panel->isVisible());
 

@@ -220,9 +220,16 @@ TEST(LevelScreen, WhereTwoPlacesOverlapTheLaterOneInTheOrderDecides) {
     for (float y = 300; y < 700 && !both; y += 4)
       if (inSpot(level, ll::kBeach, {x, y}) && inSpot(level, ll::kSwimmingPool, {x, y})) both = engine::Vec2{x, y};
   ASSERT_TRUE(both) << "the pictures no longer overlap";
+  game.audio().clearCalls();
   game.driver().tap(*both);
   game.driver().step(2);
   EXPECT_EQ(whichLevel, 2);
+  // Both places ask for their burst in the same touch; the map's one pending burst fires once,
+  // with the latest request: at the pool.
+  std::vector<engine::ParticleSystem*> made = bursts();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->getPosition(), level->hotSpot(ll::kSwimmingPool)->getPosition());
+  EXPECT_EQ(game.effectsPlayed("particleSound.mp3"), 1);
   game.advance(1.6);
   EXPECT_EQ(runningKind(game), "Princess_Phase3");
 }
