@@ -63,7 +63,7 @@ std::string GoogleAnalytics::hitURL(const char* screenName, engine::Size windowS
 
 void GoogleAnalytics::call_google_analytics(const char* screenName) {
   const std::string url = hitURL(screenName, engine::Director::shared().winSize());
-  engine::emitEvent("analytics", std::string(screenName ? screenName : "") + " " + url);
+  engine::emitEvent("analytics", url);
 
   engine::HttpRequest request;
   request.url = url;

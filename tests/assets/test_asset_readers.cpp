@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "engine/audio/FfmpegDecoder.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleDescription.h"
 #include "engine/particles/Plist.h"
 #include "engine/render/PixelImage.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/testing/HeadlessDriver.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -80,6 +85,33 @@ TEST(AssetReaders, EveryParticleDescriptionReadsWithoutWarnings) {
     EXPECT_TRUE(warnings.empty()) << name << ": " << (warnings.empty() ? "" : warnings.front());
     EXPECT_TRUE(fs::exists(kAssets / d->textureFileName)) << name << " texture " << d->textureFileName;
   }
+}
+
+// The way the game loads them: skeleton nodes with their atlas pages, particle systems with their
+// pictures, from the asset folder; neither may say a word in the log.
+TEST(AssetReaders, EverySkeletonAndEffectBuildsItsNodeWithoutALogLine) {
+  if (!haveAssets()) GTEST_SKIP() << "assets not generated";
+  engine::HeadlessDriver driver;
+  engine::setAssetRoot(kAssets.string());
+  engine::Scene* scene = engine::Scene::create();
+  driver.run(scene);
+  driver.clearLog();
+  ASSERT_FALSE(entries({"skeleton"}).empty());
+  ASSERT_FALSE(entries({"particles"}).empty());
+  for (const auto& [name, e] : entries({"skeleton"})) {
+    auto* node = engine::SkeletonNode::create(name, e.at("atlas").get<std::string>(), 1);
+    scene->addChild(node);
+    EXPECT_FALSE(node->isEmpty()) << name;
+    EXPECT_FALSE(node->animationNames().empty()) << name;
+  }
+  for (const auto& [name, e] : entries({"particles"})) {
+    auto* ps = engine::ParticleSystem::create(name);
+    scene->addChild(ps);
+    EXPECT_TRUE(ps->isLoaded()) << name;
+  }
+  driver.step(30);
+  const std::vector<std::string> lines = driver.logLines();
+  EXPECT_TRUE(lines.empty()) << lines.size() << " log lines, the first: " << lines.front();
 }
 
 TEST(AssetReaders, TheLocalisationTableHasElevenTextsPerKey) {

@@ -27,6 +27,22 @@ const fs::path kClasses = fs::path(SORVELLA_SOURCE_DIR) / "Classes";
 // Files the game writes itself at run time; they are not assets.
 const std::set<std::string> kRuntimeFiles = {"Image_Save.png"};
 
+// The numbers the game fills into its one-number families (first and last, both included), as the
+// scenes that use them count. A family named here must exist for every number of its range,
+// whatever range the generator recorded; a family not named here is checked over the range the
+// manifest records.
+const std::map<std::string, std::pair<int, int>> kGameRanges = {
+    {"Language_%d.png", {0, 10}},
+    {"Setting_%d_1.png", {1, 5}},
+    {"LevelScreen_Swimming_Pool%d.png", {1, 5}},
+    {"LevelScreen_Water-animation%d.png", {1, 5}},
+    {"LevelScreen_Bird (%d).png", {1, 5}},
+    {"water_line_%d.png", {0, 18}},
+    {"newhair%d_1.png", {3, 5}},
+    {"newhair%d_2.png", {3, 5}},
+    {"newhair%d_3.png", {3, 5}},
+};
+
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
@@ -155,7 +171,11 @@ TEST(Assets, EveryNameTheGameUsesIsGenerated) {
   for (const std::string& name : uses.files) {
     if (kRuntimeFiles.count(name)) continue;
     std::vector<std::string> names = {name};
-    if (name.find("%d") != std::string::npos) {
+    if (auto range = kGameRanges.find(name); range != kGameRanges.end()) {
+      json tuples = json::array();
+      for (int i = range->second.first; i <= range->second.second; ++i) tuples.push_back({i});
+      names = expand(name, tuples);
+    } else if (name.find("%d") != std::string::npos) {
       if (!families.contains(name)) {
         missing.push_back(name + " (no such family in the manifest)");
         continue;
@@ -168,6 +188,9 @@ TEST(Assets, EveryNameTheGameUsesIsGenerated) {
     }
   }
   EXPECT_TRUE(missing.empty()) << "missing assets: " << join(missing);
+  for (const auto& [family, range] : kGameRanges) {
+    EXPECT_TRUE(uses.files.count(family)) << family << " has a range here but no use under Classes/";
+  }
 }
 
 TEST(Assets, EveryAnimationTheGameSetsExistsInItsSkeleton) {

@@ -116,6 +116,28 @@ TEST_F(RunnerTest, EventsAreTimedLinesAndScenesCanBeExpected) {
   EXPECT_EQ(again.code, 0) << again.err;
 }
 
+// What `make play` opens: the title screen first, with the game's host calls and its analytics hit
+// in the events stream (the hit goes to a loopback collector, whether or not one listens).
+TEST_F(RunnerTest, TheGameStartsOnTheTitleScreenAndShowsHostCallsAndAnalyticsHits) {
+  Result r = runScript("wait 2\nexpect-scene MainScreen\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> seen = scenes(r.out);
+  ASSERT_FALSE(seen.empty()) << r.out;
+  EXPECT_EQ(seen[0], "MainScreen");
+  const std::regex hostCall(R"(^\d+\.\d{3} host call_multilang \d+$)");
+  const std::regex showMore(R"(^\d+\.\d{3} host showMore$)");
+  const std::regex hit(R"(^\d+\.\d{3} analytics http://127\.0\.0\.1:\d+/\S*&cd=SRVL_Mainscreen&\S*$)");
+  int calls = 0, more = 0, hits = 0;
+  for (const std::string& l : lines(r.out)) {
+    calls += std::regex_match(l, hostCall);
+    more += std::regex_match(l, showMore);
+    hits += std::regex_match(l, hit);
+  }
+  EXPECT_EQ(calls, 1) << r.out;
+  EXPECT_EQ(more, 1) << r.out;
+  EXPECT_EQ(hits, 1) << r.out;
+}
+
 TEST_F(RunnerTest, EventsCanGoToAFile) {
   fs::path events = dir_ / "events.txt";
   Result r = runScript("wait 0.2\n", "--events '" + events.string() + "'");

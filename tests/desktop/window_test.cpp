@@ -1,7 +1,7 @@
 // The executable in a real window on a virtual X server (Xvfb, from tools/deps/desktop.txt): the
-// window "Sorvella" opens at the asked size, a mouse click is the touch that changes the scene, and
-// closing it ends the process cleanly. Skipped where Xvfb or xdotool are missing. This test waits on
-// a real process and display, so it polls with deadlines instead of stepping time.
+// window "Sorvella" opens at the asked size, Escape and Backspace are the back key, a mouse click is the
+// touch that changes the scene, and closing it ends the process cleanly. Skipped where Xvfb or xdotool
+// are missing. This test waits on a real process and display, so it polls with deadlines.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -75,6 +75,12 @@ int countScenes(const std::string& events) {
   return n;
 }
 
+int countLines(const std::string& events, const std::string& text) {
+  int n = 0;
+  for (size_t at = events.find(text); at != std::string::npos; at = events.find(text, at + 1)) ++n;
+  return n;
+}
+
 TEST(Window, OpensClicksAndClosesCleanly) {
   if (!have("Xvfb") || !have("xdotool") || !have("xwininfo")) {
     GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
@@ -107,6 +113,15 @@ TEST(Window, OpensClicksAndClosesCleanly) {
   // any click in the demo) is the touch that changes the scene.
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   const std::string wid = id.substr(0, id.find('\n'));
+  // Escape and Backspace are the back key; the title screen answers it with a log line.
+  if (slurp(events).find(" scene MainScreen") != std::string::npos) {
+    for (const char* key : {"Escape", "BackSpace"}) {
+      std::system(("DISPLAY=" + display + " xdotool windowfocus " + wid + " key " + key +
+                   " > /dev/null 2>&1").c_str());
+    }
+    EXPECT_TRUE(waitFor([&] { return countLines(slurp(events), " log Back Key Click") >= 2; }, 10))
+        << slurp(events);
+  }
   std::system(("DISPLAY=" + display + " xdotool mousemove --window " + wid +
                " 259 392 click 1 > /dev/null 2>&1").c_str());
   // A build without its generated pictures has no button to hit; the touch still arrives.

@@ -94,10 +94,10 @@ TEST(Analytics, EveryBuiltSceneSendsOneHitInTheCollectorsOrder) {
   EXPECT_TRUE(d.logged("response code: 200"));
   EXPECT_TRUE(d.logged("response code: HTTP Status Code: 200, tag = POST test1"));
   EXPECT_FALSE(d.logged("response failed"));
-  // The runner's events stream shows each hit with its screen name.
+  // The runner's events stream shows each hit as the URL it fetched.
   const std::vector<std::string> hits = d.eventsOf("analytics");
   ASSERT_EQ(hits.size(), 3u);
-  EXPECT_EQ(hits[1], "SRVL_Levelscreen " + server.endpoint() + expectedTarget("SRVL_Levelscreen"));
+  EXPECT_EQ(hits[1], server.endpoint() + expectedTarget("SRVL_Levelscreen"));
 }
 
 TEST(Analytics, WithTheServerDownTheLogSaysSoAndPlayGoesOn) {

@@ -111,7 +111,7 @@ TEST(Language, HindiChosenOnTheTitleSurvivesARestartOnAnEnglishDevice) {
   std::filesystem::remove_all(writable);
 }
 
-TEST(Language, AChoiceOnTheLevelScreenReturnsToTheTitleAtOnceAfterAThirdOfASecond) {
+TEST(Language, AChoiceOnTheLevelScreenReturnsToTheTitleWithoutAFadeAfterThreeTenthsOfASecond) {
   ShellGame game;
   game.launch();
   engine::HeadlessDriver& d = game.driver();

@@ -225,6 +225,7 @@ TEST_F(SkeletonNodeTest, ShowImageInSlotKeepsPlacementAndTakesThePicturesSize) {
   EXPECT_FLOAT_EQ(a.width, 12);
   EXPECT_FLOAT_EQ(a.height, 20);
   EXPECT_FLOAT_EQ(a.scaleX, 1);
+  EXPECT_FLOAT_EQ(a.scaleY, 1);
   EXPECT_EQ(a.region.texture, TextureCache::shared().find("hair_wet.png"));
   // Drawn with the whole picture: the turned 12 × 20 quad on the turned head.
   CaptureRenderer r = drawn(n);
