@@ -2,78 +2,38 @@
 // the recording audio backend and host calls and a seeded random source, and a child's hands: the
 // moves that play each step of the bath (design units, stepped time), so a test can start at any step.
 #pragma once
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "BathView.h"
 #include "GameGlobals.h"
-#include "GoogleAnalytics.h"
+#include "GameHarness.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SkeletonSprite.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/core/Director.h"
-#include "engine/core/Paths.h"
-#include "engine/host/RecordingHostCalls.h"
-#include "engine/net/HttpClient.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/testing/HeadlessDriver.h"
 
 namespace bath_test {
 
 using engine::Vec2;
 
-class Bath {
+class Bath : private game_test::GeneratedAssets, public game_test::GameWorld {
  public:
-  explicit Bath(uint64_t seed = 1) {
-    engine::setAssetRoot(SORVELLA_ASSET_DIR);
-    writable_ = std::filesystem::temp_directory_path() /
-                ("sorvella-bath-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
-    std::filesystem::remove_all(writable_);
-    engine::setWritableDir(writable_.string());
-    engine::resetSettingsForTest();
-    auto audio = std::make_unique<engine::RecordingAudio>();
-    audio_ = audio.get();
-    engine::setAudio(std::move(audio));
-    auto host = std::make_unique<engine::RecordingHostCalls>();
-    host_ = host.get();
-    engine::setHostCalls(std::move(host));
-    // Analytics hits go to a loopback address nobody answers on.
-    GoogleAnalytics::setEndpoint("http://127.0.0.1:9");
-    resetGameGlobals();
-    engine::HeadlessOptions o;
-    o.seed = seed;
-    driver_ = std::make_unique<engine::HeadlessDriver>(o);
-    driver_->run(BathView::scene());
-    view_ = driver_->runningLayer<BathView>();
-  }
-  ~Bath() {
-    driver_.reset();
-    engine::http().shutdown();
-    engine::setHostCalls(nullptr);
-    engine::setAudio(nullptr);
-    GoogleAnalytics::setEndpoint("");
-    resetGameGlobals();
-    std::error_code ignored;
-    std::filesystem::remove_all(writable_, ignored);
+  explicit Bath(uint64_t seed = 1) : GameWorld("bath", seed) {
+    driver().run(BathView::scene());
+    view_ = scene<BathView>();
   }
 
   BathView* view() const { return view_; }
-  engine::HeadlessDriver& driver() { return *driver_; }
-  engine::RecordingAudio& audio() { return *audio_; }
-  void advance(double seconds) { driver_->advance(seconds); }
 
   // --- hands -----------------------------------------------------------------------------------
-  void down(Vec2 p) { driver_->touchDown(p); driver_->step(); }
-  void move(Vec2 p) { driver_->touchMove(p); driver_->step(); }
-  void up(Vec2 p) { driver_->touchUp(p); driver_->step(); }
+  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
+  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
+  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
   void tap(Vec2 p) { down(p); up(p); }
   /// `n` move events near `p`, alternating one unit either side so every event is a real move.
   void wiggle(Vec2 p, int n) {
@@ -138,12 +98,8 @@ class Bath {
   }
 
   // --- what a child sees and hears -------------------------------------------------------------
-  int played(const std::string& file) const {
-    int n = 0;
-    for (const std::string& f : audio_->effectsPlayed()) n += f == file;
-    return n;
-  }
-  int effectCount() const { return static_cast<int>(audio_->effectsPlayed().size()); }
+  int played(const std::string& file) const { return effectsPlayed(file); }
+  int effectCount() const { return static_cast<int>(audio().effectsPlayed().size()); }
   std::string animation() const { return view_->princess()->currentAnimation(); }
   /// The picture a slot of the princess shows (a swapped-in file, else the atlas region's name).
   std::string slotPicture(const std::string& slot) const {
@@ -173,14 +129,6 @@ class Bath {
     glide(from, to, 20);
     up(to);
   }
-  static int& serial() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path writable_;
-  engine::RecordingAudio* audio_ = nullptr;
-  engine::RecordingHostCalls* host_ = nullptr;
-  std::unique_ptr<engine::HeadlessDriver> driver_;
   BathView* view_ = nullptr;
 };
 

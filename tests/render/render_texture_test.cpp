@@ -51,7 +51,9 @@ bool near(Color4B a, Color4B b, int tol = 3) {
 class RenderTextureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "render_texture";
+    // A folder per test: ctest runs the cases of this file as parallel processes.
+    dir_ = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "render_texture" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     setWritableDir(dir_.string());
     logSink_ = addLogSink([this](const std::string& l) { logs_.push_back(l); });

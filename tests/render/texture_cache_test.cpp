@@ -18,7 +18,9 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "texture_cache";
+    // A folder per test: ctest runs the cases of this file as parallel processes.
+    dir_ = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "texture_cache" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const char* name : {"a.png", "b.png", "c.png"}) {
