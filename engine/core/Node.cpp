@@ -30,6 +30,31 @@ std::vector<Ref*>& scratch() {
   return s;
 }
 
+// A retained snapshot of a node's children on the scratch stack, released when it goes out of scope:
+// a callback may remove any child (or this node) during the walk and nothing is freed under it.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<Node*>& children)
+      : base_(scratch().size()), n_(children.size()) {
+    for (Node* c : children) {
+      c->retain();
+      scratch().push_back(c);
+    }
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  ~ChildSnapshot() {
+    std::vector<Ref*>& s = scratch();
+    for (size_t k = 0; k < n_; ++k) s[base_ + k]->release();
+    s.resize(base_);
+  }
+  size_t size() const { return n_; }
+  Node* operator[](size_t i) const { return static_cast<Node*>(scratch()[base_ + i]); }
+
+ private:
+  size_t base_, n_;
+};
+
 constexpr double kTimeEpsilon = 1e-6;  // stepped frames add up to an interval within this
 constexpr int kMaxCatchUp = 60;        // runs one timer may make in a single (long) frame
 }  // namespace
@@ -220,26 +245,18 @@ Rect Node::boundingBox() const {
 void Node::visit(Renderer& r, const Affine& parentWorld) {
   if (!visible_) return;
   Affine world = parentWorld * nodeToParentTransform();
-  std::vector<Ref*>& s = scratch();
-  size_t base = s.size();
-  size_t n = children_.size();
-  for (Node* c : children_) {
-    c->retain();
-    s.push_back(c);
-  }
+  ChildSnapshot kids(children_);
   size_t i = 0;
-  for (; i < n; ++i) {
-    Node* c = static_cast<Node*>(s[base + i]);
+  for (; i < kids.size(); ++i) {
+    Node* c = kids[i];
     if (c->z_ >= 0) break;
     if (c->parent_ == this) c->visit(r, world);
   }
   draw(r, world);
-  for (; i < n; ++i) {
-    Node* c = static_cast<Node*>(s[base + i]);
+  for (; i < kids.size(); ++i) {
+    Node* c = kids[i];
     if (c->parent_ == this) c->visit(r, world);
   }
-  for (size_t k = 0; k < n; ++k) s[base + k]->release();
-  s.resize(base);
 }
 
 void Node::draw(Renderer&, const Affine&) {}
@@ -371,51 +388,27 @@ void Node::update(float) {}
 
 void Node::onEnter() {
   running_ = true;
-  std::vector<Ref*>& s = scratch();
-  size_t base = s.size();
-  size_t n = children_.size();
-  for (Node* c : children_) {
-    c->retain();
-    s.push_back(c);
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Node* c = static_cast<Node*>(s[base + i]);
+  ChildSnapshot kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    Node* c = kids[i];
     if (c->parent_ == this && running_ && !c->running_) c->onEnter();
   }
-  for (size_t k = 0; k < n; ++k) s[base + k]->release();
-  s.resize(base);
 }
 
 void Node::onExit() {
   running_ = false;
-  std::vector<Ref*>& s = scratch();
-  size_t base = s.size();
-  size_t n = children_.size();
-  for (Node* c : children_) {
-    c->retain();
-    s.push_back(c);
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Node* c = static_cast<Node*>(s[base + i]);
+  ChildSnapshot kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    Node* c = kids[i];
     if (c->parent_ == this && c->running_) c->onExit();
   }
-  for (size_t k = 0; k < n; ++k) s[base + k]->release();
-  s.resize(base);
 }
 
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
-  std::vector<Ref*>& s = scratch();
-  size_t base = s.size();
-  size_t n = children_.size();
-  for (Node* c : children_) {
-    c->retain();
-    s.push_back(c);
-  }
-  for (size_t i = 0; i < n; ++i) static_cast<Node*>(s[base + i])->cleanup();
-  for (size_t k = 0; k < n; ++k) s[base + k]->release();
-  s.resize(base);
+  ChildSnapshot kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i) kids[i]->cleanup();
 }
 
 // --- ticking --------------------------------------------------------------------------------------
@@ -485,19 +478,11 @@ void Node::tick(float dt) {
   }
 
   if (running_ && !children_.empty()) {
-    std::vector<Ref*>& s = scratch();
-    size_t base = s.size();
-    size_t n = children_.size();
-    for (Node* c : children_) {
-      c->retain();
-      s.push_back(c);
-    }
-    for (size_t i = 0; i < n && running_; ++i) {
-      Node* c = static_cast<Node*>(s[base + i]);
+    ChildSnapshot kids(children_);
+    for (size_t i = 0; i < kids.size() && running_; ++i) {
+      Node* c = kids[i];
       if (c->parent_ == this) c->tick(dt);
     }
-    for (size_t k = 0; k < n; ++k) s[base + k]->release();
-    s.resize(base);
   }
   release();
 }
