@@ -4,10 +4,6 @@
 // the very same triangles straight into that renderer. The counter `ratio` is frame / bare draw.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,22 +23,11 @@
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "engine/testing/Loopback.h"
 
 using namespace engine;
 
 namespace {
-
-int closedLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 /// One game world for every benchmark: the headless driver drawing into offscreen GLES2 at the
 /// design size, recording audio and host calls, analytics sent to a closed loopback port.

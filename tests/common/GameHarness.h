@@ -2,9 +2,6 @@
 // backend and host calls, a scratch writable folder with a real settings file, analytics sent to a
 // closed loopback port, the device language at launch, and a clean tear-down. Main (test) thread only.
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -24,6 +21,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "engine/testing/Loopback.h"
 
 namespace game_test {
 
@@ -32,19 +30,6 @@ namespace game_test {
 struct GeneratedAssets {
   GeneratedAssets() { engine::setAssetRoot(SORVELLA_ASSET_DIR); }
 };
-
-/// A loopback port nobody listens on: connections to it are refused at once.
-inline int closedLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 class GameWorld {
  public:
@@ -69,7 +54,7 @@ class GameWorld {
     host_ = host.get();
     engine::setHostCalls(std::move(host));
 
-    GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+    GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(engine::closedLoopbackPort()));
     resetGameGlobals();
     engine::HeadlessOptions o;
     o.seed = seed;
