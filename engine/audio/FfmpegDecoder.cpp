@@ -49,10 +49,10 @@ AVSampleFormat toAv(PcmFormat f) {
 // Decodes frames out of the codec and appends them, resampled, to `out`.
 class Sink {
  public:
-  Sink(SwrContext* swr, const PcmSpec& spec, std::vector<uint8_t>& out, size_t maxBytes)
+  Sink(SwrContext* swr, const PcmSpec& want, std::vector<uint8_t>& out, size_t maxBytes)
       : swr_(swr), out_(out), maxBytes_(maxBytes),
-        frameBytes_(static_cast<size_t>(spec.channels) *
-                    static_cast<size_t>(av_get_bytes_per_sample(toAv(spec.format)))) {}
+        frameBytes_(static_cast<size_t>(want.channels) *
+                    static_cast<size_t>(av_get_bytes_per_sample(toAv(want.format)))) {}
 
   // Converts `count` input samples (null: flush the resampler). False when the sound is too long
   // or the conversion fails.
@@ -108,7 +108,7 @@ bool drain(AVCodecContext* codec, AVFrame* frame, Sink& sink, std::string& error
 
 }  // namespace
 
-bool decodeAudioFile(const std::string& path, const PcmSpec& spec, std::vector<uint8_t>& out,
+bool decodeAudioFile(const std::string& path, const PcmSpec& want, std::vector<uint8_t>& out,
                      std::string& error, double maxSeconds) {
   out.clear();
   // Our caller writes one log line per failure; FFmpeg's own chatter would add more.
@@ -152,9 +152,9 @@ bool decodeAudioFile(const std::string& path, const PcmSpec& spec, std::vector<u
     return false;
   }
   AVChannelLayout outLayout;
-  av_channel_layout_default(&outLayout, spec.channels);
+  av_channel_layout_default(&outLayout, want.channels);
   SwrContext* rawSwr = nullptr;
-  r = swr_alloc_set_opts2(&rawSwr, &outLayout, toAv(spec.format), spec.rate, &inLayout,
+  r = swr_alloc_set_opts2(&rawSwr, &outLayout, toAv(want.format), want.rate, &inLayout,
                           codec->sample_fmt, codec->sample_rate, 0, nullptr);
   av_channel_layout_uninit(&inLayout);
   av_channel_layout_uninit(&outLayout);
@@ -164,10 +164,10 @@ bool decodeAudioFile(const std::string& path, const PcmSpec& spec, std::vector<u
     return false;
   }
 
-  size_t frameBytes = static_cast<size_t>(spec.channels) *
-                      static_cast<size_t>(av_get_bytes_per_sample(toAv(spec.format)));
-  auto maxBytes = static_cast<size_t>(maxSeconds * spec.rate) * frameBytes;
-  Sink sink(swr.get(), spec, out, maxBytes);
+  size_t frameBytes = static_cast<size_t>(want.channels) *
+                      static_cast<size_t>(av_get_bytes_per_sample(toAv(want.format)));
+  auto maxBytes = static_cast<size_t>(maxSeconds * want.rate) * frameBytes;
+  Sink sink(swr.get(), want, out, maxBytes);
   std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
   std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
   if (!packet || !frame) {

@@ -19,7 +19,7 @@ struct PcmSpec {
 /// Decodes the first audio stream of a file into `out` (interleaved, native byte order).
 /// Returns false with a short reason in `error` when the file can't be opened or decoded, or
 /// when it would decode to more than `maxSeconds` of sound.
-bool decodeAudioFile(const std::string& path, const PcmSpec& spec, std::vector<uint8_t>& out,
+bool decodeAudioFile(const std::string& path, const PcmSpec& want, std::vector<uint8_t>& out,
                      std::string& error, double maxSeconds = 600.0);
 
 }  // namespace engine

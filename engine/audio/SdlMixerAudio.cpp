@@ -102,13 +102,13 @@ bool SdlMixerAudio::decode(const std::string& path, Sound& s) const {
     s.error = Mix_GetError();
   }
   // FFmpeg reads AAC and whatever else SDL_mixer turned down.
-  PcmSpec spec{rate_, channels_, PcmFormat::S16};
-  if (!toPcmFormat(format_, spec.format)) {
+  PcmSpec want{rate_, channels_, PcmFormat::S16};
+  if (!toPcmFormat(format_, want.format)) {
     s.error = "unsupported mixer format";
     return false;
   }
   std::string why;
-  if (!decodeAudioFile(path, spec, s.pcm, why)) {
+  if (!decodeAudioFile(path, want, s.pcm, why)) {
     s.error = s.error.empty() ? why : s.error + "; " + why;
     return false;
   }

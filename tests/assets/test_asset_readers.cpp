@@ -130,11 +130,11 @@ TEST(AssetReaders, TheLocalisationTableHasElevenTextsPerKey) {
 
 TEST(AssetReaders, EverySoundDecodes) {
   if (!haveAssets()) GTEST_SKIP() << "assets not generated";
-  const engine::PcmSpec spec{22050, 1, engine::PcmFormat::S16};
+  const engine::PcmSpec want{22050, 1, engine::PcmFormat::S16};
   for (const auto& [name, e] : entries({"voice", "sound", "music"})) {
     std::vector<uint8_t> pcm;
     std::string error;
-    EXPECT_TRUE(engine::decodeAudioFile((kAssets / name).string(), spec, pcm, error)) << name << ": " << error;
+    EXPECT_TRUE(engine::decodeAudioFile((kAssets / name).string(), want, pcm, error)) << name << ": " << error;
     EXPECT_GT(pcm.size(), 2000u) << name << " decodes to almost nothing";
   }
 }

@@ -248,19 +248,19 @@ def special(tmp, kind):
 def fx_job(out, file):
     name = file
     with tempfile.TemporaryDirectory() as tmp:
-        spec = FX[name]
-        if isinstance(spec, str):
-            if spec.startswith('sparkle:'):
-                wav = sparkle(tmp, int(spec[8:]))
-            elif spec == 'fanfare':
+        fx = FX[name]
+        if isinstance(fx, str):
+            if fx.startswith('sparkle:'):
+                wav = sparkle(tmp, int(fx[8:]))
+            elif fx == 'fanfare':
                 wav = fanfare(tmp)
-            elif spec.startswith('loop:'):
-                wav = loop(tmp, spec[5:])
+            elif fx.startswith('loop:'):
+                wav = loop(tmp, fx[5:])
             else:
-                wav = special(tmp, spec)
+                wav = special(tmp, fx)
         else:
             parts = []
-            for i, chain in enumerate(spec):
+            for i, chain in enumerate(fx):
                 if isinstance(chain, str):
                     parts.append(special(tmp, chain))
                 else:
