@@ -578,28 +578,9 @@ void ActionEase::stop() {
   ActionInterval::stop();
 }
 
-namespace {
-bool easeable(FiniteTimeAction* a, const char* name) {
-  if (!a) log("%s: the action to ease is null", name);
+bool ActionEase::easeable(FiniteTimeAction* a, const char* who) {
+  if (!a) log("%s: the action to ease is null", who);
   return a != nullptr;
 }
-}  // namespace
-
-EaseBackIn* EaseBackIn::create(FiniteTimeAction* a) {
-  return easeable(a, "EaseBackIn") ? autoreleased(new EaseBackIn(a)) : nullptr;
-}
-EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
-EaseBackOut* EaseBackOut::create(FiniteTimeAction* a) {
-  return easeable(a, "EaseBackOut") ? autoreleased(new EaseBackOut(a)) : nullptr;
-}
-EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
-EaseBackInOut* EaseBackInOut::create(FiniteTimeAction* a) {
-  return easeable(a, "EaseBackInOut") ? autoreleased(new EaseBackInOut(a)) : nullptr;
-}
-EaseBackInOut* EaseBackInOut::clone() const { return create(inner_->clone()); }
-EaseBounceOut* EaseBounceOut::create(FiniteTimeAction* a) {
-  return easeable(a, "EaseBounceOut") ? autoreleased(new EaseBounceOut(a)) : nullptr;
-}
-EaseBounceOut* EaseBounceOut::clone() const { return create(inner_->clone()); }
 
 }  // namespace engine

@@ -359,50 +359,40 @@ class ActionEase : public ActionInterval {
  protected:
   explicit ActionEase(FiniteTimeAction* a);
   virtual float ease(float t) const = 0;
+  /// False (and one log line naming `who`) when there is no action to ease.
+  static bool easeable(FiniteTimeAction* a, const char* who);
   FiniteTimeAction* inner_;  // retained
 };
 
+/// An ease made from one of the curves above; `Name` names it in log lines.
+template <float (*Curve)(float), const char* Name>
+class EaseCurve : public ActionEase {
+ public:
+  /// Null (and one log line) when `action` is null.
+  static EaseCurve* create(FiniteTimeAction* action) {
+    if (!easeable(action, Name)) return nullptr;
+    EaseCurve* e = new EaseCurve(action);
+    e->autorelease();
+    return e;
+  }
+  EaseCurve* clone() const override { return create(inner_->clone()); }
+
+ protected:
+  using ActionEase::ActionEase;
+  float ease(float t) const override { return Curve(t); }
+};
+
+inline constexpr char kEaseBackInName[] = "EaseBackIn";
+inline constexpr char kEaseBackOutName[] = "EaseBackOut";
+inline constexpr char kEaseBackInOutName[] = "EaseBackInOut";
+inline constexpr char kEaseBounceOutName[] = "EaseBounceOut";
+
 /// Pulls back a little before setting off.
-class EaseBackIn : public ActionEase {
- public:
-  static EaseBackIn* create(FiniteTimeAction* action);
-  EaseBackIn* clone() const override;
-
- protected:
-  using ActionEase::ActionEase;
-  float ease(float t) const override { return easeBackIn(t); }
-};
-
+using EaseBackIn = EaseCurve<easeBackIn, kEaseBackInName>;
 /// Overshoots the end a little and settles back.
-class EaseBackOut : public ActionEase {
- public:
-  static EaseBackOut* create(FiniteTimeAction* action);
-  EaseBackOut* clone() const override;
-
- protected:
-  using ActionEase::ActionEase;
-  float ease(float t) const override { return easeBackOut(t); }
-};
-
-class EaseBackInOut : public ActionEase {
- public:
-  static EaseBackInOut* create(FiniteTimeAction* action);
-  EaseBackInOut* clone() const override;
-
- protected:
-  using ActionEase::ActionEase;
-  float ease(float t) const override { return easeBackInOut(t); }
-};
-
+using EaseBackOut = EaseCurve<easeBackOut, kEaseBackOutName>;
+using EaseBackInOut = EaseCurve<easeBackInOut, kEaseBackInOutName>;
 /// Arrives with three diminishing bounces.
-class EaseBounceOut : public ActionEase {
- public:
-  static EaseBounceOut* create(FiniteTimeAction* action);
-  EaseBounceOut* clone() const override;
-
- protected:
-  using ActionEase::ActionEase;
-  float ease(float t) const override { return easeBounceOut(t); }
-};
+using EaseBounceOut = EaseCurve<easeBounceOut, kEaseBounceOutName>;
 
 }  // namespace engine

@@ -15,21 +15,14 @@
 
 #include <unistd.h>
 
+#include "DumpJson.h"
 #include "engine/render/PixelImage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const nlohmann::json* findKind(const nlohmann::json& node, const std::string& kind) {
-  if (node.value("kind", "") == kind) return &node;
-  if (node.contains("children")) {
-    for (const auto& c : node["children"]) {
-      if (const nlohmann::json* hit = findKind(c, kind)) return hit;
-    }
-  }
-  return nullptr;
-}
+using game_test::findKind;
 
 struct ViewerCase {
   const char* name;
