@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "BathView.h"
-#include "GameGlobals.h"
-#include "GoogleAnalytics.h"
+#include "bath/BathView.h"
+#include "shell/GameGlobals.h"
+#include "shell/GoogleAnalytics.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Paths.h"

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "GameGlobals.h"
-#include "GoogleAnalytics.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
+#include "shell/GameGlobals.h"
+#include "shell/GoogleAnalytics.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Ref.h"

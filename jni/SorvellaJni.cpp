@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "HostEntry.h"
+#include "shell/HostEntry.h"
 #include "engine/host/JniHostCalls.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "HostEntry.h"
+#include "shell/HostEntry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // The game's entry: the same C++ entry points the Android library's JNI functions forward to.
 #include "hosts/desktop/GameEntry.h"
 
-#include "HostEntry.h"
+#include "shell/HostEntry.h"
 
 namespace desktop {
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "BathView.h"
-#include "GameGlobals.h"
+#include "bath/BathView.h"
+#include "shell/GameGlobals.h"
 #include "GameHarness.h"
-#include "ParticleSetup.h"
-#include "SettingPanel.h"
-#include "SkeletonSprite.h"
+#include "components/ParticleSetup.h"
+#include "components/SettingPanel.h"
+#include "components/SkeletonSprite.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/particles/ParticleSystem.h"

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "BathHarness.h"
-#include "LevelScreen.h"
-#include "Princess_Phase3.h"
+#include "menus/LevelScreen.h"
+#include "beachspa/Princess_Phase3.h"
 
 using bath_test::Bath;
 using engine::Vec2;
@@ -513,7 +513,6 @@ TEST(BathDrain, WorksOnceAndEndsTheBathWithTheBurstTheLineAndThePulsingNextButto
 
 TEST(BathDrain, OnceTheBathIsDoneThePulsingNextButtonLeadsOnToTheBeachSpa) {
   Bath bath;
-  LevelScreen::registerActivityScenes();
   bath.playUpTo(8);
   bath.tap(Bath::kDrain);
   bath.advance(2.5);

@@ -11,9 +11,9 @@
 #include <string>
 #include <system_error>
 
-#include "GameApp.h"
-#include "GameGlobals.h"
-#include "GoogleAnalytics.h"
+#include "shell/GameApp.h"
+#include "shell/GameGlobals.h"
+#include "shell/GoogleAnalytics.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Paths.h"

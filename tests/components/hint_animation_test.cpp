@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentsHarness.h"
-#include "HintAnimation.h"
+#include "components/HintAnimation.h"
 #include "engine/render/Sprite.h"
 
 namespace {

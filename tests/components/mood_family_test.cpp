@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ComponentsHarness.h"
-#include "FollowingPupils.h"
-#include "MoodFamily.h"
+#include "components/FollowingPupils.h"
+#include "components/MoodFamily.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ComponentsHarness.h"
-#include "ParticleSetup.h"
+#include "components/ParticleSetup.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "ComponentsHarness.h"
-#include "GameGlobals.h"
-#include "SettingPanel.h"
+#include "shell/GameGlobals.h"
+#include "components/SettingPanel.h"
+#include "shell/SceneRoutes.h"
 #include "engine/render/Sprite.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Menu.h"
@@ -47,14 +48,13 @@ class SettingPanelTest : public ::testing::Test {
     h = harness.get();
     resetGameGlobals();
     My_ScreenSize = {1024, 768};
-    SettingPanel::setHomeScene(&makeMarkerScene);
-    for (int level = 1; level <= 5; ++level) SettingPanel::setActivityScene(level, &makeMarkerScene);
+    SceneRoutes::replace(Route::Map, &makeMarkerScene);
+    for (int level = 1; level <= 5; ++level) SceneRoutes::replace(static_cast<Route>(level), &makeMarkerScene);
     activity = harness->run(PanelActivity::create());
     panel = activity->panel;
   }
   void TearDown() override {
-    SettingPanel::setHomeScene(nullptr);
-    for (int level = 1; level <= 5; ++level) SettingPanel::setActivityScene(level, nullptr);
+    SceneRoutes::restoreAll();
     resetGameGlobals();
     harness.reset();
   }

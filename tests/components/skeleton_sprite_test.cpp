@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ComponentsHarness.h"
-#include "SkeletonSprite.h"
+#include "components/SkeletonSprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 
 namespace {

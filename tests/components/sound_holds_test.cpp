@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ComponentsHarness.h"
-#include "GameGlobals.h"
-#include "NoiseGuard.h"
-#include "PraiseHold.h"
-#include "SoundRules.h"
+#include "shell/GameGlobals.h"
+#include "components/NoiseGuard.h"
+#include "components/PraiseHold.h"
+#include "components/SoundRules.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GameGlobals.h"
-#include "SoundRules.h"
+#include "shell/GameGlobals.h"
+#include "components/SoundRules.h"
 #include "engine/audio/RecordingAudio.h"
 
 namespace {

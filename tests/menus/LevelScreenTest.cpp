@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "LanguageSelection.h"
-#include "LevelScreenLayout.h"
+#include "shell/LanguageSelection.h"
+#include "menus/LevelScreenLayout.h"
 #include "MenusHarness.h"
-#include "ParticleSetup.h"
-#include "SceneFrame.h"
-#include "SettingPanel.h"
+#include "components/ParticleSetup.h"
+#include "shell/SceneFrame.h"
+#include "components/SettingPanel.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
 

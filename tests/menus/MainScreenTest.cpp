@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "LanguageSelection.h"
-#include "MainScreenLayout.h"
+#include "shell/LanguageSelection.h"
+#include "menus/MainScreenLayout.h"
 #include "MenusHarness.h"
 #include "engine/skeleton/SkeletonNode.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Random.h"
 #include "engine/host/RecordingHostCalls.h"

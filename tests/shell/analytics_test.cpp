@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "LevelScreen.h"
-#include "MainScreen.h"
-#include "ScreenNames.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
+#include "shell/ScreenNames.h"
 #include "ShellHarness.h"
 
 namespace {

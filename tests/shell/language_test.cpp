@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "GameLanguage.h"
-#include "LanguageSelection.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
+#include "shell/GameLanguage.h"
+#include "shell/LanguageSelection.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
 #include "ShellHarness.h"
 
 namespace {

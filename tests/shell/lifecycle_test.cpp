@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "HostEntry.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
+#include "shell/HostEntry.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
 #include "ShellHarness.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/NotificationCenter.h"
