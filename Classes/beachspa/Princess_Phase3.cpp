@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "shell/GameGlobals.h"
+#include "shell/SceneRoutes.h"
 #include "shell/ScreenNames.h"
 
 using namespace engine;
@@ -30,6 +31,42 @@ Action* forever(std::initializer_list<FiniteTimeAction*> steps) {
   return RepeatForever::create(Sequence::create(steps));
 }
 
+std::string numbered(const char* format, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+std::string numbered(const char* format, int a, int b) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, a, b);
+  return name;
+}
+
+/// A move through `points` (the first one jumped to), `each` seconds a leg.
+FiniteTimeAction* strokes(std::span<const Vec2> points, float each) {
+  std::vector<FiniteTimeAction*> legs;
+  legs.push_back(MoveTo::create(0, scaled(points.front())));
+  for (size_t i = 1; i < points.size(); ++i) legs.push_back(MoveTo::create(each, scaled(points[i])));
+  return Sequence::create(legs);
+}
+
+/// A tool's way back to its place: shrinks to `scale` while it glides there with an overshoot.
+FiniteTimeAction* glideHome(Vec2 home, Vec2 scale) {
+  return Sequence::create({Spawn::create({ScaleTo::create(kToolHomeTime, scale.x, scale.y),
+                                          EaseBackOut::create(MoveTo::create(kToolHomeTime, home))}),
+                           DelayTime::create(0.01f)});
+}
+
+/// A brush's way back to its button: scale 0 in 0.4 s while moving there in 0.2 s.
+FiniteTimeAction* brushHome(Vec2 to) {
+  return Spawn::create({ScaleTo::create(0.4f, 0), MoveTo::create(0.2f, to)});
+}
+
+bool hits(const Node* a, const Node* b) { return a && b && a->boundingBox().intersectsRect(b->boundingBox()); }
+
+constexpr int kHandHintTag = 7101;  // a pending handIndicationView
+
 }  // namespace
 
 // --- frame ---------------------------------------------------------------------------------------
@@ -43,6 +80,9 @@ bool Princess_Phase3::init() {
   snackKind = 0;
   raiseCounter = kFirstRaise;
   I5_Height = 0;
+
+  praise_.bind(this, &Princess_Phase3::randomAppriciations, &Princess_Phase3::vocalOnmanage);
+  towelSound_.bind(this, &Princess_Phase3::setIsSFX);
 
   buildScenery();
   scheduleOnce(&Princess_Phase3::bg_anim, kBackgroundAnimDelay);
@@ -330,7 +370,21 @@ void Princess_Phase3::Character_Breathing() {
 void Princess_Phase3::charEyeRotateStart(Vec2 point) { pupils_.followA(point); }
 void Princess_Phase3::charEyeRotateStop() { pupils_.glideHome(); }
 
-void Princess_Phase3::handIndicationView(float) {}
+void Princess_Phase3::handIndicationView(float) {
+  const HandStop& stop = kHandStops[stepNumber_ >= 1 && stepNumber_ <= 5 ? stepNumber_ : 1];
+  hand_->stopAllActions();
+  hand_->setVisible(true);  // after the first bite it stays at scale 0, far away
+  hand_->setRotation(stop.rotation);
+  hand_->setPosition(scaled(stop.at));
+  bobHand(stop.bob);
+  if (stepNumber_ == 1 && tapVoiceId == 0) {
+    // The first hint of the visit says what to do; later ones are silent.
+    tapVoiceChoice = 1;
+    scheduleOnce(&Princess_Phase3::tapActivityVocal, 1.4f);
+    tapVoiceId = SoundRules::play("FEEL THE TUB NOW.mp3");
+  }
+  log("STEP NO : %d", stepNumber_);
+}
 
 // --- moods and lines -----------------------------------------------------------------------------
 
@@ -340,3 +394,658 @@ void Princess_Phase3::idleSad(float) { mood_.idleSad(); }
 void Princess_Phase3::happyExpression(float) { mood_.happyExpression(); }
 void Princess_Phase3::setAnimationVar(float) { mood_.setAnimationVar(); }
 void Princess_Phase3::StartVocal(float) { SoundRules::playTogether(SoundRules::kBeachOpening); }
+
+// --- play helpers --------------------------------------------------------------------------------
+
+void Princess_Phase3::react(const char* animation, const char* then, bool thenLoops) {
+  const bool queuedIdle = then == nullptr;
+  if (!mood_.react(animation, queuedIdle ? MoodFamily::Play::OnceThenIdle : MoodFamily::Play::Once)) return;
+  if (!queuedIdle && *then) girl_->addAnimation(0, then, thenLoops, 0);
+}
+
+void Princess_Phase3::marker(Vec2 at) {
+  if (HintPhase3) HintPhase3->RoundHint(scaled(at), kMarkerDelay);
+}
+
+void Princess_Phase3::hideMarker() {
+  if (HintPhase3) HintPhase3->HideRoundHint();
+}
+
+void Princess_Phase3::showPanel() {
+  if (BeachSetting) BeachSetting->ShowSettingPanel();
+}
+
+void Princess_Phase3::hidePanel() {
+  if (BeachSetting) BeachSetting->HideSettingPanel();
+}
+
+void Princess_Phase3::burst(Vec2 at, float delay, bool sound) {
+  if (BeachPart) BeachPart->ResetParticle(false, scaled(at), delay, sound);
+}
+
+void Princess_Phase3::bobHand(Vec2 delta) {
+  const Vec2 d = scaled(delta);
+  hand_->runAction(forever({MoveBy::create(kHandBobTime, d), MoveBy::create(kHandBobTime, d * -1)}));
+}
+
+void Princess_Phase3::touchOffFor(float seconds) {
+  setTouchEnabled(false);
+  scheduleOnce(&Princess_Phase3::TouchEnable, seconds);
+}
+
+std::span<Sprite* const> Princess_Phase3::stepDrops() const {
+  if (stepNumber_ == 3) return smallDrops_;
+  return largeDrops_;
+}
+
+Sprite* Princess_Phase3::stepPicture() const { return stepNumber_ == 3 ? faceMask_ : hairPack_; }
+
+// --- touches -------------------------------------------------------------------------------------
+
+void Princess_Phase3::ccTouchesBegan(const std::vector<Touch*>& touches, Event*) {
+  const Vec2 p = recordTouch(touches);
+  if (tap_->boundingBox().containsPoint(p)) {
+    if (!isTapRunning && !isTapDone) {
+      openTap();
+    } else if (isTapRunning && bathWater_->getScaleY() >= kTapCloseLevel * POSY()) {
+      closeTap();
+    }
+  } else {
+    auto pick = [&p](const std::array<Sprite*, 3>& buttons, bool timeDone) {
+      for (int n = 3; n >= 1; --n) {
+        Sprite* b = buttons[static_cast<size_t>(n - 1)];
+        if (b->boundingBox().containsPoint(p) && b->isVisible() && !timeDone) return n;
+      }
+      return 0;
+    };
+    if (const int n = pick(hairColours_, isHairTimeDone)) {
+      chooseHairColour(n);
+    } else if (const int m = pick(maskColours_, isFaceTimeDone)) {
+      chooseMaskColour(m);
+    } else if (towel_->boundingBox().containsPoint(p) && towel_->getOpacity() == kLit) {
+      pickUpTowel();  // whether or not there is something to dry, no later tool is tested
+    } else if (shower_->boundingBox().containsPoint(p) && (stepNumber_ == 2 || stepNumber_ == 3) &&
+               (isHairTimeDone || isFaceTimeDone) && !clock_->isVisible()) {
+      pickUpShower();
+    } else if (plateArea_->isVisible() && plateArea_->boundingBox().containsPoint(p)) {
+      pickUpSnack();
+    }
+  }
+  touchDecoration(p);
+  touchNextButton(p);
+}
+
+void Princess_Phase3::ccTouchesMoved(const std::vector<Touch*>& touches, Event*) {
+  const Vec2 p = recordTouch(touches);
+  charEyeRotateStart(p);
+  if (isSnackDragging) {
+    moveSnack(p);
+  } else if (isBrushHeld && (stepNumber_ == 2 || stepNumber_ == 3)) {
+    moveBrush(p);
+  } else if (isTowelHeld) {
+    moveTowel(p);
+  } else if (isShowerHeld) {
+    moveShower(p);
+  }
+}
+
+void Princess_Phase3::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
+  const Vec2 p = recordTouch(touches);
+  log("ccp(POSX*%2.0f,POSY*%2.0f)", p.x, p.y);
+  charEyeRotateStop();
+  if (isSnackDragging) {
+    touchOffFor(0.5f);
+    showPanel();
+    isSnackDragging = false;
+    snackPiece_->stopAllActions();
+    const Vec2 plate = snackPlate_->getPosition();
+    snackPiece_->runAction(Sequence::create(
+        {Spawn::create({MoveTo::create(0.2f, {plate.x, plate.y - kPieceHomeDrop * POSY()}), ScaleTo::create(0.4f, 0)}),
+         DelayTime::create(0.01f)}));
+    hideMarker();
+    hand_->setVisible(true);
+    return;
+  }
+  // A brush still in the finger: it goes back to its button, and the colour can be chosen again.
+  if (isBrushHeld && stepNumber_ == 3 && faceColour >= 1 && !isFaceTimeDone) {
+    showPanel();
+    hideMarker();
+    isBrushHeld = false;
+    faceBrush_->stopAllActions();
+    touchOffFor(0.5f);
+    faceBrush_->runAction(brushHome(maskColours_[static_cast<size_t>(faceColour - 1)]->getPosition()));
+    hand_->setVisible(true);
+  } else if (isBrushHeld && stepNumber_ == 2 && hairColour >= 1 && !isHairTimeDone) {
+    touchOffFor(0.5f);
+    showPanel();
+    hideMarker();
+    isBrushHeld = false;
+    hairBrush_->stopAllActions();
+    hairBrush_->runAction(brushHome(hairColourHomes_[static_cast<size_t>(hairColour - 1)]));
+    hand_->setVisible(true);
+  } else if (isShowerHeld) {
+    touchOffFor(0.5f);
+    showPanel();
+    hideMarker();
+    hand_->setVisible(true);
+    isShowerHeld = false;
+    SoundRules::stopAll();
+    showerSpray_->stopSystem();
+    showerSpray_->setPosition(p + scaled(kSprayOnShower));
+    showerHome();
+    if (largeDrops_[0]->getOpacity() > 1) scheduleOnce(&Princess_Phase3::towelHandIndi, 1);
+  } else if (isTowelHeld) {
+    touchOffFor(0.5f);
+    showPanel();
+    hideMarker();
+    hand_->setVisible(true);
+    isTowelHeld = false;
+    towelHome();
+  }
+}
+
+// --- step 1: the tap -----------------------------------------------------------------------------
+
+void Princess_Phase3::openTap() {
+  react("Down_Right_Happy", "Down_Happy", false);
+  scheduleOnce(&Princess_Phase3::happyExpression, 3.5f);
+  hideMarker();
+  tap_->setTexture(kTapOff, true);
+  isTapRunning = true;
+  scheduleOnce(&Princess_Phase3::toolCompletionPar, 2);
+  SoundRules::stopAll();
+  SoundRules::play("water tap on.mp3", true);
+  tapVoiceChoice = 2;
+  scheduleOnce(&Princess_Phase3::tapActivityVocal, 3.2f);
+  hand_->setVisible(false);
+  scheduleOnce(&Princess_Phase3::handIndicationView, 2);
+
+  waterStream_->setPosition(scaled(kStreamRunningAt));
+  waterStream_->setAnchorPoint({0.5f, 1});
+  waterStream_->stopAllActions();
+  waterStream_->runAction(ScaleTo::create(kStreamTime, POSX(), POSY()));
+  bathWater_->runAction(ScaleTo::create(kWaterRiseTime, POSX(), POSY()));
+  bathWater_->runAction(Sequence::create({FadeOut::create(0), DelayTime::create(1), FadeIn::create(0.7f)}));
+  waterFill_->runAction(ScaleTo::create(kWaterRiseTime, POSX(), POSY()));
+  waterFill_->runAction(Sequence::create({DelayTime::create(1.2f), FadeOut::create(1)}));
+}
+
+void Princess_Phase3::closeTap() {
+  react("Down_Right_Happy");
+  scheduleOnce(&Princess_Phase3::happyExpression, 1.8f);
+  scheduleOnce(&Princess_Phase3::toolCompletionPar, 0.01f);
+  hideMarker();
+  isTapDone = true;
+  isTapRunning = false;
+  unschedule(&Princess_Phase3::handIndicationView);
+  SoundRules::stopAll();
+  SoundRules::play("water tap off.mp3");
+  tap_->setTexture(kTap.picture, true);
+  hand_->setVisible(false);
+
+  waterStream_->stopAllActions();
+  waterStream_->setPosition(scaled(kStreamDryAt));
+  waterStream_->setAnchorPoint({0.5f, 0});
+  waterStream_->runAction(ScaleTo::create(kStreamTime, POSX(), 0));
+
+  setTouchEnabled(false);
+  scheduleOnce(&Princess_Phase3::hairView, 1);
+  tapVoiceChoice = 3;
+  scheduleOnce(&Princess_Phase3::tapActivityVocal, 0.1f);
+}
+
+void Princess_Phase3::tapActivityVocal(float) {
+  const char* line = SoundRules::lineAt(SoundRules::kBeachTapVoice, tapVoiceChoice);
+  if (line) tapVoiceId = SoundRules::play(line);
+}
+
+void Princess_Phase3::toolCompletionPar(float) { burst(kToolBurstAt, 0.1f, true); }
+
+// --- steps 2 and 3: the pack and the mask ---------------------------------------------------------
+
+void Princess_Phase3::hairView(float) {
+  SoundRules::play("2.sparcle for dangling light.mp3");
+  hairShelf_->runAction(EaseBounceOut::create(MoveTo::create(2, hairShelfHome_)));
+  for (size_t i = 0; i < 3; ++i) {
+    hairColours_[i]->runAction(EaseBounceOut::create(MoveTo::create(2, hairColourHomes_[i])));
+    hairColours_[i]->runAction(forever({ScaleTo::create(1, 0.95f * POSX(), 0.95f * POSY()),
+                                        ScaleTo::create(1, POSX(), POSY())}));
+  }
+  stepNumber_ = 2;
+  scheduleOnce(&Princess_Phase3::TouchEnable, 2.3f);
+  scheduleOnce(&Princess_Phase3::handIndicationView, 1.3f);
+}
+
+void Princess_Phase3::faceView(float) {
+  SoundRules::play("LET'S APPLY THE MASK .mp3");
+  SoundRules::play("2.sparcle for dangling light.mp3");
+  for (size_t i = 0; i < 3; ++i) {
+    Sprite* b = maskColours_[i];
+    b->setVisible(true);
+    b->runAction(Sequence::create({DelayTime::create(0.2f * static_cast<float>(i)),
+                                   EaseBackOut::create(JumpTo::create(0.6f, scaled(kMaskColours[i].home), 40, 1))}));
+    b->runAction(forever({ScaleTo::create(1, 0.95f * POSX(), 0.95f * POSY()), ScaleTo::create(1, POSX(), POSY())}));
+  }
+  stepNumber_ = 3;
+  setTouchEnabled(false);
+  scheduleOnce(&Princess_Phase3::TouchEnable, 0.03f);
+  scheduleOnce(&Princess_Phase3::handIndicationView, 0.02f);
+}
+
+void Princess_Phase3::chooseHairColour(int n) {
+  react("Down_Right_Happy");
+  hairColour = n;
+  isBrushHeld = true;
+  SoundRules::play(SoundRules::kToolTap);
+  unschedule(&Princess_Phase3::handIndicationView);
+  hand_->setVisible(false);
+  hairColours_[static_cast<size_t>(n - 1)]->runAction(ScaleTo::create(0.2f, 1.05f * POSX(), 1.05f * POSY()));
+  hairBrush_->setPosition(touchLocation_ + scaled(kHairBrushPick));
+  hairBrush_->stopAllActions();
+  hairBrush_->setScale(POSX(), POSY());
+  marker(kHairMarkerAt);
+}
+
+void Princess_Phase3::chooseMaskColour(int n) {
+  react("Down_Left_Happy");
+  faceColour = n;
+  isBrushHeld = true;
+  SoundRules::play(SoundRules::kToolTap);
+  unschedule(&Princess_Phase3::handIndicationView);
+  hand_->setVisible(false);
+  maskColours_[static_cast<size_t>(n - 1)]->runAction(ScaleTo::create(0.2f, 1.05f * POSX(), 1.05f * POSY()));
+  faceBrush_->setPosition(touchLocation_ + scaled(kFaceBrushPick));
+  faceBrush_->stopAllActions();
+  faceBrush_->setScale(POSX(), POSY());
+  marker(kHairMarkerAt);
+}
+
+void Princess_Phase3::moveBrush(Vec2 p) {
+  if (stepNumber_ == 2) {
+    if (isHairTimeDone) return;
+    hidePanel();
+    hairBrush_->setPosition(p + scaled(kHairBrushLift));
+    hand_->setVisible(false);
+    if (hits(hairBrush_, hairTarget_)) {
+      hideMarker();
+      isBrushHeld = false;
+      hairOnMaskRun();
+      touchOffFor(6.1f);
+    }
+    return;
+  }
+  if (isFaceTimeDone) return;
+  hidePanel();
+  hand_->setVisible(false);
+  faceBrush_->setPosition(p + scaled(kFaceBrushLift));
+  if (hits(faceBrush_, faceTarget_)) {
+    hideMarker();
+    isBrushHeld = false;
+    touchOffFor(6);
+    faceOnMaskRun();
+    const Vec2 at = faceTarget_->getPosition();
+    BeachPart->ResetParticle(false, {at.x - 10 * POSX(), at.y}, 0.1f, true);
+    scheduleOnce(&Princess_Phase3::towelHandIndi, 6);
+  }
+}
+
+namespace {
+
+Sprite* addFacePicture(SkeletonSprite* face, const FacePictureDef& d, int colour) {
+  Sprite* s = Sprite::create(numbered(d.picture, colour));
+  const Size size = face->getContentSize();
+  s->setPosition(size.width / d.fx, d.fy > 0 ? size.height / d.fy : d.y);
+  s->setScale(d.scale.x, d.scale.y);
+  s->setOpacity(0);
+  face->addChild(s);
+  s->runAction(Sequence::create({DelayTime::create(0.3f), FadeTo::create(1, 150), DelayTime::create(0.3f),
+                                 FadeTo::create(1, 255)}));
+  return s;
+}
+
+}  // namespace
+
+void Princess_Phase3::hairOnMaskRun(float) {
+  mood_.reactKeepingTimers("Up_Happy", MoodFamily::Play::Once);
+  SoundRules::play("spreading mask.mp3", true);
+  hairBrush_->stopAllActions();
+  hairBrush_->setScale(POSX(), POSY());
+  hairBrush_->runAction(strokes(kHairStrokes, kHairStrokeTime));
+  if (hairPack_) hairPack_->removeFromParent();
+  hairPack_ = addFacePicture(faceSprite_, kHairPack, hairColour);
+  hairBrush_->runAction(Sequence::create(
+      {DelayTime::create(2.5f), brushHome(hairColourHomes_[static_cast<size_t>(hairColour - 1)])}));
+  const Vec2 away{kArrivalOffset * POSX(), 0};
+  hairShelf_->runAction(Sequence::create({DelayTime::create(3), MoveTo::create(1, hairShelfHome_ + away)}));
+  for (size_t i = 0; i < 3; ++i) {
+    hairColours_[i]->runAction(Sequence::create({DelayTime::create(3), MoveTo::create(1, hairColourHomes_[i] + away)}));
+  }
+  scheduleOnce(&Princess_Phase3::towelHandIndi, 6);
+  scheduleOnce(&Princess_Phase3::clockRun, 2.5f);
+}
+
+void Princess_Phase3::faceOnMaskRun(float) {
+  for (Sprite* d : largeDrops_) d->setOpacity(0);
+  SoundRules::play("spreading mask.mp3", true);
+  faceBrush_->stopAllActions();
+  faceBrush_->setScale(POSX(), POSY());
+  faceBrush_->runAction(strokes(kFaceStrokes, kFaceStrokeTime));
+  if (faceMask_) faceMask_->removeFromParent();
+  faceMask_ = addFacePicture(faceSprite_, kFaceMask, faceColour);
+  faceBrush_->runAction(Sequence::create(
+      {DelayTime::create(2.5f), brushHome(maskColours_[static_cast<size_t>(faceColour - 1)]->getPosition())}));
+  for (Sprite* b : maskColours_) {
+    b->runAction(Sequence::create(
+        {DelayTime::create(3), EaseBackIn::create(MoveTo::create(1.5f, {-100, b->getPosition().y}))}));
+  }
+  scheduleOnce(&Princess_Phase3::clockRun, 2.5f);
+}
+
+void Princess_Phase3::clockRun(float) {
+  showPanel();
+  react("Up_Right_Happy", "Down_Happy", false);
+  scheduleOnce(&Princess_Phase3::happyExpression, 3.5f);
+  SoundRules::stopAll();
+  SoundRules::play("WAIT FOR SOMETIME .mp3");
+  SoundRules::play("hair mask sparkle.mp3");
+  burst(kClockBurstAt, 0.01f, false);
+  SoundRules::play("Time clock.mp3", true);
+  clock_->setVisible(true);
+  hourHand_->setVisible(true);
+  minuteHand_->setVisible(true);
+  hourHand_->setRotation(kHourHandFrom);
+  hourHand_->runAction(RotateTo::create(kClockTurnTime, 0));
+  minuteHand_->setRotation(0);
+  minuteHand_->runAction(RotateTo::create(kClockTurnTime, kMinuteHandTurns));
+  scheduleOnce(&Princess_Phase3::clockStop, kClockStopAfter);
+}
+
+void Princess_Phase3::clockStop(float) {
+  scheduleOnce(&Princess_Phase3::happyExpression, 0.1f);
+  SoundRules::stopAll();
+  SoundRules::play("FEELING GOOD NOW .mp3");
+  hourHand_->setVisible(false);
+  minuteHand_->setVisible(false);
+  clock_->setVisible(false);
+  if (stepNumber_ == 2) isHairTimeDone = true;
+  if (stepNumber_ == 3) isFaceTimeDone = true;
+}
+
+// --- shower and towel ----------------------------------------------------------------------------
+
+void Princess_Phase3::towelHandIndi(float) {
+  hand_->stopAllActions();
+  hand_->setVisible(true);
+  hand_->setRotation(kToolHandRotation);
+  if (stepNumber_ != 2 && stepNumber_ != 3) return;
+  const bool unwashed = stepDrops().front()->getOpacity() <= kWashedOver;
+  if (unwashed) {
+    shower_->setOpacity(kLit);
+    hand_->setPosition(scaled(kShowerHandAt));
+  } else {
+    towel_->setOpacity(kLit);
+    hand_->setPosition(scaled(kTowelHandAt));
+  }
+  bobHand(kHandStops[2].bob);
+}
+
+void Princess_Phase3::pickUpShower() {
+  react("Left_Happy");
+  marker(stepNumber_ == 2 ? kHairMarkerAt : kFaceMarkerAt);
+  isShowerHeld = true;
+  shower_->setZOrder(++raiseCounter);
+  showerSpray_->resetSystem();
+  showerSpray_->setPosition(kSprayParked);
+  SoundRules::play(SoundRules::kToolTap);
+  showerSoundId = SoundRules::play("shower.m4a", true);
+}
+
+void Princess_Phase3::moveShower(Vec2 p) {
+  shower_->setZOrder(kCarriedToolZ);
+  hidePanel();
+  hand_->setVisible(false);
+  workingEnd_->setPosition(p + scaled(kWorkingEndOnShower));
+  showerSpray_->setPosition(p + scaled(kSprayOnShower));
+  shower_->setPosition(p + scaled(kShowerOnFinger));
+  shower_->setScale(-kCarriedToolScale * POSX(), kCarriedToolScale * POSY());
+  if (!hits(workingEnd_, hairTarget_)) return;
+  if (stepNumber_ != 2 && stepNumber_ != 3) return;
+  hideMarker();
+  for (Sprite* d : stepDrops()) {
+    if (d->getOpacity() <= kDropWetMax) d->setOpacity(static_cast<uint8_t>(d->getOpacity() + 1));
+  }
+  Sprite* picture = stepPicture();
+  auto fadePicture = [picture] {
+    if (!picture) return;
+    picture->setOpacity(picture->getOpacity() > kPictureFadeFloor ? static_cast<uint8_t>(picture->getOpacity() - 1) : 0);
+  };
+  // The mask fades before the test; the pack after it (both end at 0 on completion).
+  if (stepNumber_ == 3) fadePicture();
+  if (stepDrops().front()->getOpacity() > kWashedOver) {
+    washComplete();
+    showerSpray_->setPosition(p + scaled(kSprayOnShower));
+    return;
+  }
+  if (stepNumber_ == 2) fadePicture();
+}
+
+void Princess_Phase3::washComplete() {
+  if (Sprite* picture = stepPicture()) picture->setOpacity(0);
+  shower_->setOpacity(kDimmed);
+  showPanel();
+  if (stepNumber_ == 2) isHairTimeDone = false;
+  if (stepNumber_ == 3) isFaceTimeDone = false;
+  scheduleOnce(&Princess_Phase3::happyExpression, 0.1f);
+  burst(kWashBurstAt, 0.1f, true);
+  hideMarker();
+  isShowerHeld = false;
+  SoundRules::stopAll();
+  showerSpray_->stopSystem();
+  if (stepNumber_ == 3) SoundRules::play(SoundRules::kToolTap);
+  showerHome();
+  scheduleOnce(&Princess_Phase3::towelHandIndi, 1);
+}
+
+void Princess_Phase3::showerHome() {
+  shower_->stopAllActions();
+  shower_->runAction(glideHome(scaled(kShower.home), {-kHeldToolScale * POSX(), kHeldToolScale * POSY()}));
+}
+
+void Princess_Phase3::pickUpTowel() {
+  bool wet = false;
+  for (Sprite* d : stepDrops()) wet = wet || d->getOpacity() > 1;
+  if (!wet || (stepNumber_ != 2 && stepNumber_ != 3)) return;
+  react("Left_Happy");
+  isTowelHeld = true;
+  marker(stepNumber_ == 2 ? kHairMarkerAt : kFaceMarkerAt);
+  towel_->setZOrder(++raiseCounter);
+  SoundRules::play(SoundRules::kToolTap);
+}
+
+void Princess_Phase3::moveTowel(Vec2 p) {
+  towel_->setZOrder(kCarriedToolZ);
+  hidePanel();
+  hand_->setVisible(false);
+  towel_->setPosition(p + scaled(kTowelOnFinger));
+  workingEnd_->setPosition(p + scaled(kTowelOnFinger));
+  towel_->setScale(-kCarriedToolScale * POSX(), kCarriedToolScale * POSY());
+  if (!hits(workingEnd_, towelTarget_)) return;
+  towelSound_.rub();
+  hideMarker();
+  for (Sprite* d : stepDrops()) {
+    const int o = d->getOpacity();
+    if (o > 10) d->setOpacity(o - 1 <= 9 ? 0 : static_cast<uint8_t>(o - 1));
+  }
+  if (stepDrops().front()->getOpacity() > kDriedAtMost) return;
+  dryingComplete();
+}
+
+void Princess_Phase3::dryingComplete() {
+  towel_->setOpacity(kDimmed);
+  showPanel();
+  scheduleOnce(&Princess_Phase3::happyExpression, 0.1f);
+  SoundRules::stopAll();
+  SoundRules::play("GLARES.mp3");
+  if (stepNumber_ == 2) scheduleOnce(&Princess_Phase3::faceView, 1);
+  if (stepNumber_ == 3) scheduleOnce(&Princess_Phase3::decorationView, 1);
+  burst(kWashBurstAt, 0.1f, true);
+  hideMarker();
+  isTowelHeld = false;
+  towelHome();
+}
+
+void Princess_Phase3::towelHome() {
+  towel_->stopAllActions();
+  towel_->runAction(glideHome(scaled(kTowel.home), {-kHeldToolScale * POSX(), kHeldToolScale * POSY()}));
+}
+
+void Princess_Phase3::setIsSFX(float) { towelSound_.clear(); }
+
+// --- steps 4 and 5: decorations and the snack ----------------------------------------------------
+
+void Princess_Phase3::decorationView(float) {
+  SoundRules::stopAll();
+  SoundRules::play("LET'S PUT ON SOME DANGLINGS .mp3");
+  SoundRules::play("2.sparcle for dangling light.mp3");
+  decorationShelf_->runAction(
+      Sequence::create({EaseBounceOut::create(MoveTo::create(2, decorationShelfHome_)), DelayTime::create(0.01f)}));
+  for (size_t i = 0; i < decorations_.size(); ++i) {
+    decorations_[i]->runAction(
+        Sequence::create({EaseBounceOut::create(MoveTo::create(2, decorationHomes_[i])), DelayTime::create(0.01f)}));
+    decorations_[i]->runAction(forever({ScaleTo::create(0.5f, 0.95f * POSX(), 0.95f * POSY()),
+                                        ScaleTo::create(0.5f, POSX(), POSY())}));
+  }
+  stepNumber_ = 4;
+  scheduleOnce(&Princess_Phase3::handIndicationView, 2);
+}
+
+bool Princess_Phase3::touchDecoration(Vec2 p) {
+  int n = 0;
+  for (int i = 1; i <= kDecorationCount && n == 0; ++i) {
+    if (decorations_[static_cast<size_t>(i - 1)]->boundingBox().containsPoint(p)) n = i;
+  }
+  if (n == 0) return false;
+  praise_.request();
+  hand_->setVisible(false);
+  unschedule(&Princess_Phase3::handIndicationView);
+  scheduleOnce(&Princess_Phase3::handIndicationView, 2);
+  Sprite* button = decorations_[static_cast<size_t>(n - 1)];
+  button->runAction(ScaleTo::create(0.2f, 1.1f * POSX(), 1.1f * POSY()));
+  const int line = (n + kDecorationsPerLine - 1) / kDecorationsPerLine;
+  const int m = (n - 1) % kDecorationsPerLine + 1;
+  switch (line) {
+    case 1: {
+      react("Up_Happy");
+      topLightNo = m;
+      SoundRules::play(numbered(kLightSound, m).c_str());
+      const Vec2 at = danglingLights_->getPosition();
+      BeachPart->ResetParticle(false, {at.x, at.y + kLightBurstRaise * POSY()}, 0.1f, false);
+      danglingLights_->setTexture(numbered(kLightPicture, m), true);
+      danglingLights_->setVisible(true);
+      break;
+    }
+    case 2:
+      react("Down_Happy");
+      topLightNo = m;
+      SoundRules::play(numbered(kTubSound, m).c_str());
+      BeachPart->ResetParticle(false, tubDesign_->getPosition(), 0.1f, false);
+      tubDesign_->setTexture(numbered(kTubPicture, m), true);
+      tubDesign_->setVisible(true);
+      break;
+    default:
+      react("Down_Left_Happy");
+      BeachPart->ResetParticle(false, snackPlate_->getPosition(), 0.1f, false);
+      SoundRules::play(kSnackSound);
+      snackPlate_->setScale(0);
+      snackPlate_->setTexture(numbered(kPlatePicture, m), true);
+      snackPlate_->setVisible(true);
+      plateArea_->setVisible(true);
+      plateArea_->setOpacity(0);
+      snackPlate_->runAction(Sequence::create(
+          {Spawn::create({EaseBackOut::create(JumpTo::create(0.6f, scaled(kPlateJumpTo), 20, 1)),
+                          ScaleTo::create(0.6f, POSX(), POSY())}),
+           DelayTime::create(0.01f)}));
+      stepNumber_ = 5;
+      if (snackKind == 0) {
+        unschedule(&Princess_Phase3::handIndicationView);
+        scheduleOnce(&Princess_Phase3::handIndicationView, 1);
+      }
+      snackKind = m;
+      break;
+  }
+  return true;
+}
+
+void Princess_Phase3::pickUpSnack() {
+  isSnackDragging = true;
+  hand_->setVisible(false);
+  if (!isBiteTaken) marker(kMouthMarkerAt);
+  SoundRules::play(SoundRules::kToolTap);
+  unschedule(&Princess_Phase3::handIndicationView);
+  if (!isSnackHintScheduled) {
+    isSnackHintScheduled = true;
+    scheduleOnce(&Princess_Phase3::handIndicationView, 0.2f);
+  }
+  snackPlate_->runAction(ScaleTo::create(0.2f, 1.01f * POSX(), 1.01f * POSY()));
+  snackPiece_->stopAllActions();
+  const uint32_t r = random32();
+  const int v = snackKind == 2 ? static_cast<int>(r % 3) + 1 : static_cast<int>(r & 1) + 1;
+  snackPiece_->runAction(Animate::create({numbered(kPiecePicture, snackKind, v)}, 0.1f));
+  snackPiece_->setPosition(touchLocation_ + scaled(kPieceOnFinger));
+  snackPiece_->setScale(POSX(), POSY());
+}
+
+void Princess_Phase3::moveSnack(Vec2 p) {
+  hidePanel();
+  snackPiece_->setZOrder(kCarriedPieceZ);
+  snackPiece_->setPosition(p + scaled(kPieceLift));
+  Sprite* mouth = figure_[Lips];
+  if (!hits(snackPiece_, mouth)) return;
+  if (snackPiece_->getScaleX() > 0.5f * POSX()) {
+    // A bite: the piece goes into her mouth and the way on to the party shows.
+    isBiteTaken = true;
+    isSnackDragging = false;
+    unschedule(&Princess_Phase3::eatingExpression);
+    scheduleOnce(&Princess_Phase3::eatingExpression, 0.1f);
+    snackPiece_->setPosition(scaled(kBiteAt));
+    snackPiece_->runAction(Sequence::create(
+        {DelayTime::create(0), Spawn::create({ScaleTo::create(0.5f, 0), MoveTo::create(0.3f, mouth->getPosition())})}));
+    if (!isFirstBiteHintHidden) {
+      isFirstBiteHintHidden = true;
+      hideMarker();
+    }
+    hand_->stopAllActions();
+    hand_->setVisible(false);
+    hand_->setScale(0);
+    hand_->setPosition(HintAnimation::kParked);
+    nextButton_->setVisible(true);
+    nextButton_->stopAllActions();
+    nextButton_->runAction(forever({ScaleTo::create(0.5f, 1.2f * meanScale()), ScaleTo::create(0.5f, meanScale())}));
+  }
+  unschedule(&Princess_Phase3::soundFood);
+  scheduleOnce(&Princess_Phase3::soundFood, 1);
+}
+
+void Princess_Phase3::eatingExpression(float) {
+  eatingSparkle_->setPosition(scaled(kEatingSparkleAt));
+  eatingSparkle_->resetSystem();
+  showPanel();
+  girl_->setAnimation(0, "eat", false);
+  mood_.resetAfterReaction();
+  scheduleOnce(&Princess_Phase3::happyExpression, 1.5f);
+  if (snackKind == 1) SoundRules::play("eating ice cream & cake.mp3");
+  if (snackKind == 2 || snackKind == 3) SoundRules::play("eating fruit.mp3");
+}
+
+void Princess_Phase3::soundFood(float) {
+  if (snackKind >= 1 && snackKind <= 3) SoundRules::pickAndPlay(SoundRules::kBeachFood);
+}
+
+void Princess_Phase3::randomAppriciations(float) { SoundRules::pickAndPlay(SoundRules::kBeachPraise); }
+void Princess_Phase3::vocalOnmanage(float) { praise_.clear(); }
+
+void Princess_Phase3::touchNextButton(Vec2 p) {
+  if (!nextButton_->isVisible() || !nextButton_->boundingBox().containsPoint(p)) return;
+  SoundRules::play(SoundRules::kToolTap);
+  SceneRoutes::go(Route::DanceParty, 0);
+}

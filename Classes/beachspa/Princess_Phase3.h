@@ -4,14 +4,17 @@
 // and runs the ambient animations for its whole life; the steps of play work on these nodes.
 // Game thread only.
 //
-// Sections: frame · ambient members · moods and lines · what tests read
+// Sections: frame · touches · steps of play · ambient members · moods and lines · what tests read
 #pragma once
 #include <array>
+#include <span>
 #include <vector>
 
 #include "beachspa/Princess_Phase3Layout.h"
 #include "components/FollowingPupils.h"
 #include "components/MoodFamily.h"
+#include "components/NoiseGuard.h"
+#include "components/PraiseHold.h"
 #include "shell/SceneFrame.h"
 
 namespace engine {
@@ -32,6 +35,43 @@ class Princess_Phase3 : public SceneFrame {
   void keyBackClicked() override;
   /// Switches touch handling on (5.5 s in).
   void TouchEnable(float dt = 0);
+
+  // --- touches ---------------------------------------------------------------------------------
+  /// Tests the tap, then the colours, towel, shower and plate, then the decorations and the next
+  /// button (these two on every touch).
+  void ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+  /// The eyes follow the finger; then the snack, a brush, the towel or the shower does its work.
+  void ccTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+  /// Whatever is in the finger goes back to its place, keeping what it has done.
+  void ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+  // --- steps of play ---------------------------------------------------------------------------
+  /// Step 2: the hair colours slide in.
+  void hairView(float dt = 0);
+  /// Step 3: the mask colours jump in.
+  void faceView(float dt = 0);
+  /// Step 4: the decoration shelf slides in.
+  void decorationView(float dt = 0);
+  /// The brush spreads the pack over her hair (step 2) or the mask over her face (step 3).
+  void hairOnMaskRun(float dt = 0);
+  void faceOnMaskRun(float dt = 0);
+  /// The clock runs 3 s while the pack or mask works; then it stops and the time is done.
+  void clockRun(float dt = 0);
+  void clockStop(float dt = 0);
+  /// The hand points at the shower (something to wash) or the towel (something to dry).
+  void towelHandIndi(float dt = 0);
+  /// An event burst with its sound over the tub, 0.1 s from now.
+  void toolCompletionPar(float dt = 0);
+  /// The tap line of the current tap voice choice (1 open, 2 close, 3 the hair pack).
+  void tapActivityVocal(float dt = 0);
+  /// The towel's rub noise stops (0.8 s after it started).
+  void setIsSFX(float dt = 0);
+  /// After a bite: she eats, sparkles and beams; then the snack is praised.
+  void eatingExpression(float dt = 0);
+  void soundFood(float dt = 0);
+  /// A decoration's praise (one in four says nothing) and its 3-s hold.
+  void randomAppriciations(float dt = 0);
+  void vocalOnmanage(float dt = 0);
 
   // --- ambient members -------------------------------------------------------------------------
   /// The background's frame animation, for ever (0.1 s in).
@@ -61,6 +101,27 @@ class Princess_Phase3 : public SceneFrame {
 
   // --- what tests read -------------------------------------------------------------------------
   int stepNumber() const { return stepNumber_; }
+  bool tapRunning() const { return isTapRunning; }
+  bool tapDone() const { return isTapDone; }
+  int chosenHairColour() const { return hairColour; }
+  int chosenFaceColour() const { return faceColour; }
+  bool brushHeld() const { return isBrushHeld; }
+  bool hairTimeDone() const { return isHairTimeDone; }
+  bool faceTimeDone() const { return isFaceTimeDone; }
+  bool showerHeld() const { return isShowerHeld; }
+  bool towelHeld() const { return isTowelHeld; }
+  bool snackDragging() const { return isSnackDragging; }
+  bool biteTaken() const { return isBiteTaken; }
+  int snackKindChosen() const { return snackKind; }
+  engine::Sprite* hairPack() const { return hairPack_; }
+  engine::Sprite* facePack() const { return faceMask_; }
+  engine::Sprite* hand() const { return hand_; }
+  engine::Sprite* hourHand() const { return hourHand_; }
+  engine::Sprite* minuteHand() const { return minuteHand_; }
+  engine::Sprite* lips() const { return figure_[beachspa::Lips]; }
+  engine::Sprite* hairTarget() const { return hairTarget_; }
+  engine::Sprite* towelTarget() const { return towelTarget_; }
+  engine::Sprite* faceTarget() const { return faceTarget_; }
   bool bathBreathingStarted() const { return isBathBreathingStarted; }
   float eyelidInterval() const { return eyelidInterval_; }
   engine::Sprite* background() const { return background_; }
@@ -112,6 +173,38 @@ class Princess_Phase3 : public SceneFrame {
   void buildBeachObjects();
   void buildTools();
 
+  // Play helpers.
+  /// The reaction rule: `animation` once, then `then` (null: "Idle" looping; "": nothing queued).
+  void react(const char* animation, const char* then = nullptr, bool thenLoops = false);
+  void marker(engine::Vec2 at);
+  void hideMarker();
+  void showPanel();
+  void hidePanel();
+  void burst(engine::Vec2 at, float delay, bool sound);
+  void bobHand(engine::Vec2 delta);
+  void touchOffFor(float seconds);
+  void openTap();
+  void closeTap();
+  void chooseHairColour(int n);
+  void chooseMaskColour(int n);
+  void pickUpTowel();
+  void pickUpShower();
+  void pickUpSnack();
+  bool touchDecoration(engine::Vec2 p);
+  void touchNextButton(engine::Vec2 p);
+  void moveBrush(engine::Vec2 p);
+  void moveShower(engine::Vec2 p);
+  void moveTowel(engine::Vec2 p);
+  void moveSnack(engine::Vec2 p);
+  void washComplete();
+  void dryingComplete();
+  void showerHome();
+  void towelHome();
+  /// The drops of the current step's group: the large ones in step 2, the small ones in step 3.
+  std::span<engine::Sprite* const> stepDrops() const;
+  /// The pack or mask picture of the current step.
+  engine::Sprite* stepPicture() const;
+
   // Play state (the steps of play read and write these).
   int stepNumber_ = 1;
   int snackKind = 0;
@@ -121,7 +214,6 @@ class Princess_Phase3 : public SceneFrame {
   bool isBathBreathingStarted = false;
   unsigned tapVoiceId = 0;
   int tapVoiceChoice = 0;
-  bool isPraiseBusy = false;
   int hairColour = 0;
   int faceColour = 0;
   bool isBrushHeld = false;
@@ -129,9 +221,7 @@ class Princess_Phase3 : public SceneFrame {
   bool isFaceTimeDone = false;
   bool isShowerHeld = false;
   bool isTowelHeld = false;
-  bool isTowelSound = false;
   unsigned showerSoundId = 0;
-  unsigned towelSoundId = 0;
   bool isSnackDragging = false;
   bool isBiteTaken = false;
   bool isFirstBiteHintHidden = false;
@@ -140,6 +230,8 @@ class Princess_Phase3 : public SceneFrame {
 
   MoodFamily mood_;
   FollowingPupils pupils_;
+  PraiseHold praise_ = PraiseHold::beachSpa();
+  NoiseGuard towelSound_{NoiseGuard::kBeachTowel};
 
   // Nodes (owned by the scene graph).
   engine::Sprite* background_ = nullptr;
@@ -181,6 +273,8 @@ class Princess_Phase3 : public SceneFrame {
   engine::Sprite* workingEnd_ = nullptr;
   engine::Sprite* hand_ = nullptr;
   engine::Sprite* nextButton_ = nullptr;
+  engine::Sprite* hairPack_ = nullptr;
+  engine::Sprite* faceMask_ = nullptr;
   // Homes of the tools that slide in (in scene units).
   engine::Vec2 hairShelfHome_, decorationShelfHome_;
   std::array<engine::Vec2, 3> hairColourHomes_{};

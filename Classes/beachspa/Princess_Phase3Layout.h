@@ -240,6 +240,111 @@ inline constexpr int kDimmed = 150;
 /// The raise counter's start: a picked-up shower or towel goes one above it.
 inline constexpr int kFirstRaise = 10;
 
+// --- the steps of play -----------------------------------------------------------------------------
+
+/// Where the hand points in each step (1..5), how it is turned and how it bobs (0.5 s each way).
+struct HandStop {
+  float rotation;
+  Vec2 at;
+  Vec2 bob;
+};
+inline constexpr HandStop kHandStops[6] = {
+    {0, {0, 0}, {0, 0}},            // no step 0
+    {-50, {915, 250}, {10, 1}},     // 1 the tap: sideways
+    {-110, {915, 250}, {1, 10}},    // 2 the hair colours
+    {-110, {314, 300}, {1, 10}},    // 3 the mask colours
+    {-110, {906, 400}, {1, 10}},    // 4 the decorations
+    {-110, {314, 300}, {1, 10}},    // 5 the snack
+};
+inline constexpr float kHandBobTime = 0.5f;
+/// The hand for the shower and the towel, turned the same way as in steps 2-5.
+inline constexpr float kToolHandRotation = -110;
+inline constexpr Vec2 kShowerHandAt{128, 480};
+inline constexpr Vec2 kTowelHandAt{188, 480};
+
+// The tap.
+inline constexpr const char* kTapOff = "tap-off.png";
+inline constexpr Vec2 kStreamRunningAt{746, 232};
+inline constexpr Vec2 kStreamDryAt{746, 185};
+inline constexpr float kStreamTime = 0.1f;
+inline constexpr float kWaterRiseTime = 2;
+/// The tap closes only once the water stands this high.
+inline constexpr float kTapCloseLevel = 0.9f;
+
+// Bursts and markers.
+inline constexpr Vec2 kToolBurstAt{511, 242};
+inline constexpr Vec2 kClockBurstAt{600, 488};
+inline constexpr Vec2 kWashBurstAt{609, 469};
+inline constexpr Vec2 kHairMarkerAt{608, 491};
+inline constexpr Vec2 kFaceMarkerAt{583, 445};
+inline constexpr Vec2 kMouthMarkerAt{581, 404};
+/// The round marker comes at once.
+inline constexpr float kMarkerDelay = 0.001f;
+
+// The brushes: where they sit on the finger when a colour is chosen and while carried.
+inline constexpr Vec2 kHairBrushPick{-45, 9};
+inline constexpr Vec2 kHairBrushLift{-45, 35};
+inline constexpr Vec2 kFaceBrushPick{55, 5};
+inline constexpr Vec2 kFaceBrushLift{55, 30};
+/// 2.2 s of strokes down the hair, 0.2 s each, from the first point.
+inline constexpr Vec2 kHairStrokes[] = {
+    {585, 521}, {650, 522}, {571, 489}, {650, 493}, {558, 468}, {660, 459}, {553, 440},
+    {662, 418}, {564, 391}, {647, 388}, {578, 374}, {591, 338},
+};
+inline constexpr float kHairStrokeTime = 0.2f;
+/// 2.4 s over the face, 0.3 s each.
+inline constexpr Vec2 kFaceStrokes[] = {
+    {495, 479}, {563, 478}, {540, 478}, {539, 435}, {490, 431}, {570, 429}, {509, 406}, {558, 406}, {537, 400},
+};
+inline constexpr float kFaceStrokeTime = 0.3f;
+
+/// The pack on her hair and the mask on her face: children of the face sprite, placed at its
+/// width / fx and height / fy (or at y when fy is 0), faded in to 150 then 255.
+struct FacePictureDef {
+  const char* picture;  // "%d": the colour 1..3
+  float fx, fy, y;
+  Vec2 scale;
+};
+inline constexpr FacePictureDef kHairPack{"hairMaskPhase3_mask0%d.png", 1.35f, 0, -45, {1.72f, 1.70f}};
+inline constexpr FacePictureDef kFaceMask{"faceMaskPhase3_mask0%d.png", 1.14f, 22.6f, 0, {2, 2}};
+
+// The clock.
+inline constexpr float kHourHandFrom = -65;
+inline constexpr float kMinuteHandTurns = 1080;
+inline constexpr float kClockTurnTime = 3;
+inline constexpr float kClockStopAfter = 3.5f;
+
+// Washing and drying: progress is the opacity of the first drop of the step's group.
+inline constexpr int kDropWetMax = 149;   // a drop grows while at most this
+inline constexpr int kWashedOver = 140;   // the wash is complete above this
+inline constexpr int kDriedAtMost = 19;   // the drying is complete at or below this
+inline constexpr int kPictureFadeFloor = 10;
+inline constexpr Vec2 kWorkingEndOnShower{175, 30};
+inline constexpr Vec2 kSprayOnShower{105, 55};
+inline constexpr Vec2 kShowerOnFinger{45, 40};
+inline constexpr Vec2 kTowelOnFinger{15, 60};
+inline constexpr Vec2 kSprayParked{10000, 10000};
+inline constexpr float kCarriedToolScale = 0.8f;
+inline constexpr int kCarriedToolZ = 1000;
+inline constexpr float kToolHomeTime = 0.5f;
+inline constexpr float kTowelNoiseGuard = 0.8f;
+
+// Decorations and the snack.
+inline constexpr const char* kLightPicture = "usedTopDecoLight%d.png";
+inline constexpr const char* kLightSound = "%d.sparcle for dangling light.mp3";
+inline constexpr const char* kTubPicture = "usedBottomDeco%d.png";
+inline constexpr const char* kTubSound = "4.sparcle for tub design %d.mp3";
+inline constexpr const char* kPlatePicture = "phase3_foodNw_M-side_0%d.png";
+inline constexpr const char* kSnackSound = "4.sparcle for tub design 1.mp3";
+inline constexpr const char* kPiecePicture = "phase3_foodNw_M-side_0%d_0%d.png";
+inline constexpr Vec2 kPlateJumpTo{362, 202};
+inline constexpr Vec2 kPieceOnFinger{0, 30};
+inline constexpr Vec2 kPieceLift{0, 44};
+inline constexpr Vec2 kBiteAt{581, 401};
+inline constexpr int kCarriedPieceZ = 1001;
+inline constexpr float kLightBurstRaise = 50;
+inline constexpr float kPieceHomeDrop = 40;
+
 // --- start-up timings ------------------------------------------------------------------------------
 
 inline constexpr float kTouchDelay = 5.5f;

@@ -1,0 +1,96 @@
+// Playing a runner script through the built executable and reading what it left: the events
+// stream as (time, kind, details) rows and the effects a child heard, in order. Test thread only.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game_test {
+
+struct RunnerEvent {
+  double time = 0;
+  std::string kind, details;
+};
+
+inline std::vector<RunnerEvent> readRunnerEvents(const std::filesystem::path& file) {
+  std::vector<RunnerEvent> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream s(line);
+    RunnerEvent e;
+    if (!(s >> e.time >> e.kind)) continue;
+    std::getline(s, e.details);
+    if (!e.details.empty() && e.details.front() == ' ') e.details.erase(0, 1);
+    out.push_back(e);
+  }
+  return out;
+}
+
+/// The file names of the effects started, in order, with "stopall" where every effect was stopped.
+inline std::vector<std::string> effectsHeard(const std::vector<RunnerEvent>& events) {
+  std::vector<std::string> out;
+  for (const RunnerEvent& e : events) {
+    if (e.kind != "sfx") continue;
+    if (e.details == "stopall") {
+      out.push_back("stopall");
+      continue;
+    }
+    const auto q = e.details.find('"');
+    if (e.details.rfind("play ", 0) == 0 && q != std::string::npos)
+      out.push_back(e.details.substr(q + 1, e.details.find('"', q + 1) - q - 1));
+  }
+  return out;
+}
+
+/// One run of a script: its exit code, its events and the folder it ran in (screenshots, dumps,
+/// "runner.log" with everything it printed).
+struct ScriptRun {
+  int code = -1;
+  std::vector<RunnerEvent> events;
+  std::filesystem::path dir;
+
+  int count(const std::string& kind, const std::string& text) const {
+    int n = 0;
+    for (const RunnerEvent& e : events) n += e.kind == kind && e.details.find(text) != std::string::npos;
+    return n;
+  }
+};
+
+/// Plays `script` headless with `seed` in a fresh folder `dir` (its data folder inside it).
+inline ScriptRun runScript(const std::string& exe, const std::string& assets, const std::string& script,
+                           const std::filesystem::path& dir, int seed = 1) {
+  ScriptRun r;
+  r.dir = dir;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe +
+                              "' --headless --seed " + std::to_string(seed) + " --assets '" + assets +
+                              "' --data-dir '" + (dir / "data").string() + "' --script '" + script +
+                              "' --events events.txt > runner.log 2>&1";
+  const int status = std::system(command.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.events = readRunnerEvents(dir / "events.txt");
+  return r;
+}
+
+/// Whether `wanted` occurs in `heard` in this order (other effects may come between).
+inline bool heardInOrder(const std::vector<std::string>& heard, const std::vector<std::string>& wanted,
+                         std::string* missing = nullptr) {
+  size_t at = 0;
+  for (const std::string& w : wanted) {
+    while (at < heard.size() && heard[at] != w) ++at;
+    if (at == heard.size()) {
+      if (missing) *missing = w;
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+}  // namespace game_test
