@@ -217,7 +217,7 @@ void Animate::update(float t) {
     textures_[i] = TextureCache::shared().addImage(files_[i]);
     if (textures_[i]) textures_[i]->retain();
   }
-  if (textures_[i]) sprite->setTexture(textures_[i]);
+  if (textures_[i]) sprite->setTexture(textures_[i], true);  // each frame shows its whole picture
 }
 
 Animate* Animate::clone() const {

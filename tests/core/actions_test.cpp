@@ -386,7 +386,7 @@ TEST(Actions, ClonesStartAfresh) {
   EXPECT_NEAR(other->getRotation(), 30, 1e-3);
 }
 
-TEST(Actions, AnimateShowsEachFrameForItsDelayAndKeepsTheSpriteSize) {
+TEST(Actions, AnimateShowsEachFrameForItsDelayAndWholeAtItsOwnSize) {
   TestAssetFolder assets;
   ASSERT_TRUE(assets.addPicture("eye1.png", 40, 20, {255, 0, 0, 255}));
   ASSERT_TRUE(assets.addPicture("eye2.png", 60, 30, {0, 255, 0, 255}));
@@ -399,6 +399,10 @@ TEST(Actions, AnimateShowsEachFrameForItsDelayAndKeepsTheSpriteSize) {
   for (int i = 0; i < 30; ++i) {
     f.driver.step();
     if (shown.empty() || shown.back() != eye->textureName()) shown.push_back(eye->textureName());
+    // A frame of another size shows whole, not cut to (or stretched over) the first one's.
+    if (eye->textureName() == "eye2.png") {
+      EXPECT_EQ(eye->getContentSize(), Size(60, 30));
+    }
   }
   // The missing third frame keeps the second one showing; the last frame stays.
   EXPECT_EQ(shown, (std::vector<std::string>{"eye2.png", "eye3.png", "eye1.png"}));

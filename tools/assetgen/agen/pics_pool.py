@@ -230,18 +230,72 @@ def lying(ctx, w, h, arms='rest', drink_in_hand=False):
         ctx.restore()
 
 
-def swimmer(ctx, w, h, frame=1, holding=None):
-    """Her swimming, seen from above: head up, arms stroking, legs kicking (frames 1..5);
-    holding 'ball' or 'tube' for the two arrival pictures."""
-    ph = (frame - 1) / 5.0 * 2 * math.pi
-    u = 40.0
+# body_ball_02.png and body_tube_02.png are 240 x 300, shown at scale (1, 0.8) with the head
+# skeleton above them: her eyes then sit at these points of the picture (y up), one head unit
+# 52.2 design units across and 65.25 picture pixels high (0.8 squashes it back).
+FLOAT_FRAMES = {'ball': HeadFrame((128.0, 320.0), (52.2, 65.25)),
+                'tube': HeadFrame((140.0, 337.5), (52.2, 65.25))}
+
+
+def floating(ctx, w, h, holding):
+    """Her body floating upright in the water, holding the ball or the tube in front of her; the
+    head is the skeleton's, so the picture stops at her shoulders."""
     ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
-    ctx.translate(w / 2, h * 0.7)
-    ctx.scale(u, u)
+    ctx.transform(FLOAT_FRAMES[holding].matrix())
+    S.ellipse(ctx, 0, -3.4, 2.6, 1.0)
+    S.flat(ctx, S.hexc('#FFFFFF', 0.3))
+    for s in (-1, 1):
+        S.rrect(ctx, s * 0.45 - 0.25, -5.6, 0.5, 2.4, 0.25)
+        S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
+    S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.0, -1.35), (0.95, -3.4), (-0.95, -3.4), (-1.0, -1.35)], True, 0.35)
+    S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
+    S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (0.95, -3.45), (-0.95, -3.45)], True, 0.3)
+    S.paint(ctx, 'pink', lw=PR.lw(ctx, 0.05), light=0.3)
+    ctx.save()
+    if holding == 'ball':
+        ctx.translate(0, -2.5)
+        ctx.scale(0.026, -0.026)
+        ctx.translate(-55, -55)
+        beach_ball(ctx, 110, 110)
+    else:
+        # She sits in the tube: it rings her waist.
+        ctx.translate(0, -3.0)
+        ctx.scale(0.03, -0.024)
+        ctx.translate(-65, -55)
+        tube(ctx, 130, 110)
+    ctx.restore()
+    PR.arm(ctx, -0.95, -1.5, -0.9, -2.6, 0.32)
+    PR.arm(ctx, 0.95, -1.5, 0.9, -2.6, 0.32)
+    # The water up to her chest, with a ripple round her.
+    ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
+    line = h * 0.42
+    ctx.rectangle(0, 0, w, line)
+    S.flat(ctx, S.hexc('#7FD3F2', 0.5))
+    S.ellipse(ctx, w * 0.55, line, w * 0.38, 10)
+    S.stroke(ctx, 'white', 3.0, 0.7)
+
+
+def swimmer(ctx, w, h, frame=1, holding=None):
+    """Her swimming, seen from the side: lying forward in the water with her head to the right
+    (the way she swims), arms stroking and legs kicking behind her (frames 1..5), the water up to
+    her shoulders; holding 'ball' or 'tube' for the two arrival pictures, where she floats upright."""
+    ph = (frame - 1) / 5.0 * 2 * math.pi
+    ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
+    if holding:
+        u = 40.0
+        ctx.translate(w / 2, h * 0.7)
+        ctx.scale(u, u)
+    else:
+        # Lying forward: the figure's "up" points right, the head just above the water line.
+        u = 34.0
+        ctx.translate(w - 62, h * 0.52)
+        ctx.rotate(-math.pi / 2 + 0.12)
+        ctx.scale(u, u)
     S.ellipse(ctx, 0, -2.6, 2.3, 2.0)
     S.flat(ctx, S.hexc('#FFFFFF', 0.25))
     for s in (-1, 1):
-        k = math.sin(ph + (0 if s > 0 else math.pi)) * 0.35
+        # The legs kick in turn, more in the swim than when she floats.
+        k = math.sin(ph + (0 if s > 0 else math.pi)) * (0.35 if holding else 0.9)
         S.rrect(ctx, s * 0.45 - 0.25 + k * 0.2, -6.0, 0.5, 2.6, 0.25)
         S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
     S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.0, -1.35), (0.95, -3.4), (-0.95, -3.4), (-1.0, -1.35)], True, 0.35)
@@ -260,15 +314,35 @@ def swimmer(ctx, w, h, frame=1, holding=None):
         PR.arm(ctx, -0.95, -1.5, -0.8, -2.6, 0.32)
         PR.arm(ctx, 0.95, -1.5, 0.8, -2.6, 0.32)
     else:
+        # A crawl: one arm reaches forward past her head while the other pulls back to her hip.
         a = math.sin(ph)
-        PR.arm(ctx, -0.95, -1.5, -1.4 - 0.4 * a, 0.2 + 0.9 * a, 0.32)
-        PR.arm(ctx, 0.95, -1.5, 1.4 - 0.4 * a, 0.2 - 0.9 * a, 0.32)
-        ctx.save()
+        PR.arm(ctx, -0.95, -1.5, -0.7 - 0.3 * a, 0.4 + 1.9 * a, 0.32)
+        PR.arm(ctx, 0.95, -1.5, 0.7 + 0.3 * a, 0.4 - 1.9 * a, 0.32)
+        # Her head stays up out of the water, looking ahead: drawn upright above her shoulders.
+        ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
+        ctx.translate(w - 78, h * 0.52 + 0.55 * u + 2 * math.sin(ph))
+        ctx.rotate(-0.18)
+        ctx.scale(u * 0.95, u * 0.95)
         PR.head(ctx, mouth_state='beam')
-        ctx.restore()
+    if holding:
+        for i in range(3):
+            S.ellipse(ctx, 0, -2.0, 1.5 + i * 0.5, 1.0 + i * 0.3)
+            S.stroke(ctx, 'white', 2.5, 0.45 - 0.12 * i)
+        return
+    # The water over her: a see-through band up to her shoulders, ripples on its line and the
+    # splash of the kick behind her.
+    ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
+    line = h * 0.47 + 4 * math.sin(ph)
+    ctx.rectangle(0, 0, w, line)
+    S.flat(ctx, S.hexc('#7FD3F2', 0.55))
+    for i in range(4):
+        x0 = 12 + i * (w - 24) / 4.0
+        ctx.move_to(x0, line)
+        ctx.curve_to(x0 + 12, line + 6, x0 + 30, line + 6, x0 + 42, line)
+        S.stroke(ctx, 'white', 3.0, 0.8)
     for i in range(3):
-        S.ellipse(ctx, 0, -2.0, 1.5 + i * 0.5, 1.0 + i * 0.3)
-        S.stroke(ctx, 'white', 2.5, 0.45 - 0.12 * i)
+        S.circle(ctx, 18 + 10 * i + 6 * math.cos(ph + i), line + 8 + 10 * abs(math.sin(ph + i)), 5 - i)
+        S.flat(ctx, S.hexc('#FFFFFF', 0.85))
 
 
 def pool_object(ctx, w, h, kind, seed):
@@ -280,7 +354,7 @@ def corner_leaves(ctx, w, h, seed, hang):
 
 
 # --- catalogue -----------------------------------------------------------------------------
-BG_DOWN = ['bg-down0%d_02.png' % i for i in range(1, 6)]
+BG_DOWN = family('bg-down0%d_02.png', range(1, 6))
 for _i, _n in enumerate(BG_DOWN, 1):
     picture(_n, 1024, 768, pool_floor, opaque=True, frame=_i)
 picture('bg-up_02.png', 1024, 768, deck, note='the pool rim over the deck things; the water reaches y 340')
@@ -309,6 +383,6 @@ picture('chair-body01.png', 230, 466, lying, arms='only')
 picture('chair-body02.png', 230, 466, lying, arms='lift1')
 picture('chair-body03.png', 230, 466, lying, arms='lift2')
 for _n in ['swimming0%d.png' % i for i in range(1, 6)]:
-    picture(_n, 240, 300, swimmer, frame=int(_n[-5]))
-picture('body_ball_02.png', 240, 300, swimmer, holding='ball')
-picture('body_tube_02.png', 240, 300, swimmer, holding='tube')
+    picture(_n, 320, 200, swimmer, frame=int(_n[-5]), note='lying forward, head to the right')
+picture('body_ball_02.png', 240, 300, floating, holding='ball', note='her eyes (the head skeleton) at (128, 320), y up')
+picture('body_tube_02.png', 240, 300, floating, holding='tube', note='her eyes (the head skeleton) at (140, 337), y up')

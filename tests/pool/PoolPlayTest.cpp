@@ -1,0 +1,171 @@
+// The pool played as a child plays it: wishes drawn by their rule, the drink dragged to her mouth
+// (or let go short), the floats she swims to, the drink tapped while she is in the water, the
+// completion at three, and the chatter that keeps quiet while touch is off.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GameHarness.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "pool/Pool_View.h"
+#include "shell/GameGlobals.h"
+
+namespace {
+
+using engine::Vec2;
+
+class Pool : private game_test::GeneratedAssets, public game_test::GameWorld {
+ public:
+  explicit Pool(uint64_t seed = 1, bool waitForTouch = true) : GameWorld("pool", seed) {
+    driver().run(Pool_View::scene());
+    view = scene<Pool_View>();
+    if (waitForTouch) advance(5.1);
+  }
+  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
+  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
+  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
+  void tap(Vec2 p) { down(p); up(p); }
+  void carryDrink(Vec2 to) {
+    down(kDrink);
+    for (int i = 1; i <= 20; ++i) move(kDrink + (to - kDrink) * (static_cast<float>(i) / 20));
+    up(to);
+  }
+  /// Grants whatever is wished for now (she must be ready, on the chair or in the water).
+  void grantCurrent() {
+    const int w = view->currentWish();
+    if (w == 1) {
+      if (view->place() == 1) {
+        tap(kDrink);  // out of the water first
+        advance(0.8);
+      }
+      carryDrink(kMouth);
+      advance(3);
+    } else {
+      tap(w == 3 ? kBall : kTube);
+      advance(3.6);
+    }
+  }
+  static constexpr Vec2 kDrink{847, 481}, kMouth{735, 440}, kBall{610, 251}, kTube{880, 185},
+      kShort{980, 200};
+  Pool_View* view = nullptr;
+};
+
+TEST(PoolWishes, ThreeDifferentWishesInAnOrderTheDrawingRuleAllows) {
+  std::set<std::vector<int>> orders;
+  for (uint64_t seed = 1; seed <= 24; ++seed) {
+    Pool pool(seed);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(pool.view->currentWish(), 0);
+      pool.grantCurrent();
+      pool.advance(5.2);
+    }
+    const std::vector<int> w = {pool.view->wish(0), pool.view->wish(1), pool.view->wish(2)};
+    EXPECT_EQ(std::set<int>(w.begin(), w.end()).size(), 3u);
+    if (w[0] == 2) {
+      EXPECT_EQ(w[1], 1) << "after the tube comes the drink";
+    }
+    orders.insert(w);
+    EXPECT_EQ(pool.view->grantedWishes(), 3);
+  }
+  // The rule allows five of the six orders: never tube, ball, drink.
+  EXPECT_EQ(orders.count({2, 3, 1}), 0u);
+  EXPECT_GE(orders.size(), 4u);
+}
+
+TEST(PoolWishes, CompletionAtThreeOpensThePanelWithItsLineAndBurstAndPlayGoesOn) {
+  Pool pool(3);
+  for (int i = 0; i < 3; ++i) {
+    pool.grantCurrent();
+    pool.advance(5.2);
+  }
+  EXPECT_EQ(pool.effectsPlayed("HAVING GOOD TIME .mp3"), 1);
+  EXPECT_EQ(pool.effectsPlayed("ENDING PARTTICLE.mp3"), 1);
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(pool.view->bubble(n)->isVisible());
+  // Play goes on without bubbles.
+  pool.tap(Pool::kTube);
+  pool.advance(3);
+  EXPECT_EQ(pool.view->place(), 1);
+  EXPECT_EQ(pool.effectsPlayed("HAVING GOOD TIME .mp3"), 1);
+}
+
+TEST(PoolTouch, NothingAnswersDuringTheFirstFiveSeconds) {
+  Pool pool(1, false);
+  pool.advance(0.5);
+  pool.tap(Pool::kBall);
+  pool.tap(Pool::kDrink);
+  EXPECT_EQ(pool.view->place(), 0);
+  EXPECT_EQ(pool.view->drinkStep(), 1);
+  EXPECT_EQ(pool.effectsPlayed("tap button.mp3"), 0);
+  EXPECT_TRUE(pool.view->bubble(pool.view->currentWish())->getScale() > 0) << "the first wish shows at 0.3 s";
+}
+
+TEST(PoolDrink, LetGoShortGoesBackToTheTableAndTheHandBeckonsAgain) {
+  Pool pool;
+  pool.carryDrink(Pool::kShort);
+  EXPECT_EQ(pool.view->drinkStep(), 3);
+  EXPECT_TRUE(pool.view->drinkOnTable()->isVisible());
+  EXPECT_EQ(pool.view->drinkOnTable()->getOpacity(), 255);
+  EXPECT_EQ(pool.view->drinkInHand()->getOpacity(), 0);
+  EXPECT_EQ(pool.view->hintHand()->getOpacity(), 255);
+  EXPECT_GT(pool.view->hintHand()->numberOfRunningActions(), 0);
+  EXPECT_EQ(pool.effectsPlayed("juice sip.mp3"), 0);
+  EXPECT_TRUE(pool.view->isReady());
+}
+
+TEST(PoolDrink, AtHerMouthSheDrinksAndTheDrinkWishIsGranted) {
+  Pool pool(1);
+  const int wish = pool.view->currentWish();
+  pool.carryDrink(Pool::kMouth);
+  EXPECT_FALSE(pool.view->isReady());
+  EXPECT_FALSE(pool.view->isTouchEnabled());
+  pool.advance(2.5);
+  EXPECT_EQ(pool.effectsPlayed("juice sip.mp3"), 1);
+  EXPECT_EQ(pool.effectsPlayed("GLARES.mp3"), 1);
+  EXPECT_TRUE(pool.view->isReady());
+  EXPECT_EQ(pool.view->grantedWishes(), wish == 1 ? 1 : 0);
+}
+
+TEST(PoolFloats, AFloatNotWishedForMakesHerSwimButGrantsNothing) {
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    Pool pool(seed);
+    if (pool.view->currentWish() == 3) continue;  // wants the ball: try the next visit
+    pool.tap(Pool::kBall);
+    EXPECT_EQ(pool.view->floatInUse(), 1);
+    EXPECT_FALSE(pool.view->floatsOpen());
+    pool.advance(2.6);
+    EXPECT_EQ(pool.view->place(), 1);
+    EXPECT_EQ(pool.view->grantedWishes(), 0);
+    EXPECT_EQ(pool.effectsPlayed("jump in water.mp3"), 1);
+    EXPECT_EQ(pool.effectsPlayed("water tube & Ball pick.mp3"), 1);
+    return;
+  }
+  FAIL() << "no visit wished for something other than the ball";
+}
+
+TEST(PoolFloats, TheDrinkTappedInTheWaterBringsHerBackToTheChair) {
+  Pool pool;
+  pool.tap(Pool::kTube);
+  pool.advance(3.6);
+  ASSERT_EQ(pool.view->place(), 1);
+  pool.tap(Pool::kDrink);
+  EXPECT_EQ(pool.view->place(), 2);
+  pool.advance(0.8);
+  EXPECT_EQ(pool.view->head()->getPosition(), Vec2(743, 491));
+  EXPECT_EQ(pool.view->head()->getOpacity(), 255);
+  pool.carryDrink(Pool::kMouth);
+  pool.advance(3);
+  EXPECT_EQ(pool.effectsPlayed("juice sip.mp3"), 1) << "the drink is then dragged as usual";
+}
+
+TEST(PoolChatter, KeepsQuietWhileTouchIsOff) {
+  Pool pool(1, false);
+  pool.advance(4.9);
+  const int before = static_cast<int>(pool.audio().effectsPlayed().size());
+  EXPECT_EQ(before, 3) << "only the two opening effects and the hint's line";
+  pool.advance(12);
+  EXPECT_GT(static_cast<int>(pool.audio().effectsPlayed().size()), before) << "and speaks once touch is on";
+}
+
+}  // namespace
