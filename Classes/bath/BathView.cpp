@@ -670,6 +670,7 @@ void BathView::flowerToolDone(float) {
 }
 
 void BathView::PinkWaterAnimation(float) {
+  showPanel();
   colourSplash_->setTexture(kPinkWater, true);
   colourSplash_->setAnchorPoint({1, 0.5f});
   reorderChild(colourSplash_, 1);
