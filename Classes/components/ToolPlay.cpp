@@ -74,6 +74,7 @@ void ToolPlay::touchBegan(Vec2 p) {
     if (t.needsLit && !lit(t.id)) continue;
     if (t.may && !t.may()) continue;
     take(e, p);
+    if (t.endsOrder) return;
   }
 }
 
@@ -112,7 +113,7 @@ void ToolPlay::carry(Entry& e, Vec2 p) {
   if (Node* parent = t.carried->getParent()) parent->reorderChild(t.carried, t.carriedZ);
   if (t.carried == t.icon) {
     t.icon->stopAllActions();
-    t.icon->setScale(POSX());
+    t.icon->setScale(t.carriedScale * POSX());
   } else if (t.swap) {
     t.icon->stopAllActions();
     t.icon->setVisible(false);
@@ -174,8 +175,10 @@ void ToolPlay::release() {
     e.held = false;
     if (t.carried) {
       showPanel();
-      returning_ = t.id;
-      glideHome();
+      if (t.returns) {
+        returning_ = t.id;
+        glideHome();
+      }
     }
     if (t.quietOnRelease) stopNoise();
     if (t.released) t.released();
@@ -186,8 +189,13 @@ void ToolPlay::glideHome() {
   if (scene_) scene_->setTouchEnabled(false);
   touchEnable_.once(config_.returnTime);
   returned_.once(config_.returnTime);
-  const Entry* e = find(returning_);
-  if (e && e->tool.carried) e->tool.carried->runAction(MoveTo::create(config_.returnTime, e->tool.home * POSX()));
+  if (const Entry* e = find(returning_)) glideTo(e->tool);
+}
+
+void ToolPlay::glideTo(const Tool& t) const {
+  if (!t.carried) return;
+  const Vec2 to = t.home * POSX();
+  t.carried->runAction(t.glide ? t.glide(to) : MoveTo::create(config_.returnTime, to));
 }
 
 void ToolPlay::finishReturn() {
@@ -256,7 +264,7 @@ void ToolPlay::putAway(int id) {
     t.icon->setVisible(true);
     t.carried->setVisible(false);
   }
-  t.carried->runAction(MoveTo::create(config_.returnTime, t.home * POSX()));
+  glideTo(t);
   if (t.homeZ >= 0 && t.carried->getParent()) t.carried->getParent()->reorderChild(t.carried, t.homeZ);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/Types.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Layer;
 class Node;
 class Sprite;
@@ -67,11 +68,13 @@ class ToolPlay {
     bool tapSound = true;            ///< "tap button.mp3" on taking it
     const char* noise = nullptr;     ///< looping tool noise from the take (the current noise stops first)
     bool quietOnRelease = false;     ///< the release stops the tool noise
+    bool endsOrder = false;          ///< once taken, no later entry is tested (an else-if order)
 
     // Carrying.
     engine::Node* carried = nullptr;      ///< what follows the finger (null: nothing is carried)
     engine::Vec2 lift;                    ///< carried at the finger + lift, design units
     int carriedZ = 0;
+    float carriedScale = 1;               ///< of the design scale, while the icon itself is carried
     const char* carriedPicture = nullptr; ///< the icon shows this while carried, its own once back
     bool swap = false;                    ///< the icon hides while `carried` (another node) shows
     bool placeOnTake = false;             ///< carried node placed, swapped and pointer hidden at the take
@@ -86,7 +89,10 @@ class ToolPlay {
     Notches notches;                 ///< a rub's progress
 
     // Going home.
-    engine::Vec2 home;        ///< design units: where the carried node glides back to
+    engine::Vec2 home;        ///< design units: where the carried node glides back to (may change)
+    bool returns = true;      ///< false: a release neither glides nor switches touch off (`released` does it)
+    /// The way home (none: a linear move in the return time); also used by putAway.
+    std::function<engine::FiniteTimeAction*(engine::Vec2 to)> glide;
     int homeZ = -1;           ///< z-order once back (-1: it keeps the carried one)
     float pulse = 1;          ///< breathing scale while lit
     bool pointerBack = true;  ///< the pointer shows again once the tool is back
@@ -207,6 +213,7 @@ class ToolPlay {
   void work(Entry& e);
   void complete(Entry& e);
   void place(const Tool& t, engine::Vec2 p, bool taking);
+  void glideTo(const Tool& t) const;
   void showPanel() const;
   void hidePanel() const;
 

@@ -284,3 +284,49 @@ TEST_F(ToolPlayTest, ThePointerBobsAtItsStopAndBack) {
 }
 
 }  // namespace
+
+// --- what the pool and the beach spa configure differently -------------------------------------------
+
+namespace {
+
+TEST_F(ToolPlayTest, AnEntryThatEndsTheOrderKeepsLaterOnesFromBeingTaken) {
+  bench->play.tool(Sponge).endsOrder = true;
+  bench->play.light(Bucket);
+  bench->bucket->setPosition(Workbench::kSpongeHome + Vec2{10, 0});
+  down(Workbench::kSpongeHome + Vec2{5, 0});
+  EXPECT_EQ(bench->events, std::vector<std::string>{"took sponge"});
+  EXPECT_EQ(taps(), 1);
+}
+
+TEST_F(ToolPlayTest, AToolThatDoesNotReturnLeavesTheWayHomeToTheSceneAndTouchOn) {
+  ToolPlay::Tool& t = bench->play.tool(Sponge);
+  t.returns = false;
+  t.released = [this] { bench->sponge->setPosition(Workbench::kSpongeHome); };  // back at once
+  down(Workbench::kSpongeHome);
+  wiggle(kAside, 4);
+  up(kAside);
+  EXPECT_TRUE(bench->isTouchEnabled());
+  EXPECT_EQ(bench->sponge->getPosition(), Workbench::kSpongeHome);
+  h.advance(1.0);
+  EXPECT_EQ(bench->count("back home"), 0) << "no return to finish";
+  down(Workbench::kSpongeHome);
+  EXPECT_EQ(bench->count("took sponge"), 2) << "takeable again at once";
+}
+
+TEST_F(ToolPlayTest, TheWayHomeAndTheCarriedScaleAreTheScenes) {
+  ToolPlay::Tool& t = bench->play.tool(Sponge);
+  t.carriedScale = 0.8f;
+  t.home = {300, 150};  // a home may change while playing (the beach spa's chosen colour)
+  t.glide = [](Vec2 to) {
+    return engine::Spawn::create({engine::ScaleTo::create(0.5f, 0.5f), engine::MoveTo::create(0.5f, to)});
+  };
+  down(Workbench::kSpongeHome);
+  move(kAside);
+  EXPECT_FLOAT_EQ(bench->sponge->getScaleX(), 0.8f);
+  up(kAside);
+  h.advance(0.5);
+  EXPECT_EQ(bench->sponge->getPosition(), (Vec2{300, 150}));
+  EXPECT_NEAR(bench->sponge->getScaleX(), 0.5f, 0.01f);
+}
+
+}  // namespace
