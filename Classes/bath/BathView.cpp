@@ -23,8 +23,6 @@ using namespace bath;
 namespace {
 
 constexpr int kIdleTag = 7001;   // the idle pulse of a decor node (the back bubbles lose theirs)
-constexpr int kRinseTag = 7002;  // a rinse timer
-constexpr int kPulseTag = 7003;  // a lit tool's breathing
 
 /// A picture of a numbered family ("water_line_%d.png" and its kin).
 std::string numbered(const char* format, int n) {
@@ -103,7 +101,6 @@ bool BathView::init() {
   faceMarker_ = addMarker(kFaceMarker);
   hairMarker_ = addMarker(kHairMarker);
   tools_[FlowerTray] = addTool(kTools[FlowerTray], kLit);
-  pulseTool(tools_[FlowerTray], kTools[FlowerTray].pulse);
   handPointer_ = addMarker(kHandPointer);
   targetMarker_ = addMarker(kTargetMarker);
   rosePetals_ = addProp(kRosePetals);
@@ -133,6 +130,7 @@ bool BathView::init() {
   addDecor(kLastTubFoam);
   drainSwitch_ = addTool(kDrainSwitch, kDrainUnusable);
   drainPointer_ = addMarker(kDrainPointer);
+  setUpToolPlay();
 
   finishFrame();
   scheduleOnce(&BathView::StartVocal, SoundRules::kOpeningLineDelay);
@@ -278,44 +276,188 @@ void BathView::keyBackClicked() { activityBackKey(); }
 void BathView::setKeyPadTouchOff() { setKeypadEnabled(false); }
 void BathView::touchEnable(float) { setTouchEnabled(true); }
 
-// --- play helpers --------------------------------------------------------------------------------
+// --- tool play -----------------------------------------------------------------------------------
 
-bool BathView::lit(const Sprite* icon) const { return icon && icon->getOpacity() == kLit; }
+namespace {
+// The entries of the touch order that are not tools of the tray ring.
+constexpr int kRubArea = kToolCount;    // her head once the shampoo is on it: rubbing the foam in
+constexpr int kDrain = kToolCount + 1;  // the drain switch, pressed once
+}  // namespace
 
-void BathView::pulseTool(Sprite* icon, float scale) {
-  icon->stopActionByTag(kPulseTag);
-  Action* a = forever({ScaleTo::create(kToolPulseTime, scale * POSX()), ScaleTo::create(kToolPulseTime, POSX())});
-  a->setTag(kPulseTag);
-  icon->runAction(a);
+ToolPlay::Tool BathView::trayTool(Tool id, const char* reaction) {
+  ToolPlay::Tool t;
+  t.id = id;
+  t.icon = tools_[id];
+  t.reaction = reaction;
+  t.carried = tools_[id];
+  t.lift = {0, kCarryLift};
+  t.carriedZ = kCarriedZ;
+  t.home = kTools[id].at;
+  t.pulse = kTools[id].pulse;
+  return t;
 }
 
-void BathView::lightTool(Tool t) {
-  tools_[t]->setOpacity(kLit);
-  pulseTool(tools_[t], kTools[t].pulse);
+ToolPlay::Tool BathView::waterDrop(Tool id, const char* reaction, void (BathView::*drop)(),
+                                   void (BathView::*done)(float)) {
+  ToolPlay::Tool t = trayTool(id, reaction);
+  t.work = ToolPlay::Work::Drop;
+  t.target = targetArea_;
+  t.finished = [this, drop] { (this->*drop)(); };
+  t.done = ToolPlay::member(this, done);
+  t.doneDelay = 3.0f;
+  t.released = [this] { targetMarker_->setVisible(false); };
+  return t;
 }
 
-void BathView::pointerBob(Vec2 at, bool mirrored) {
-  handPointer_->stopAllActions();
-  handPointer_->setVisible(true);
-  handPointer_->setFlipX(mirrored);
-  const Vec2 p{at.x * POSX(), at.y * POSY()};
-  handPointer_->setPosition(p);
-  const Vec2 away{p.x + (mirrored ? -kBob.x : kBob.x), p.y + kBob.y};
-  handPointer_->runAction(forever({MoveTo::create(kBobTime, away), MoveTo::create(kBobTime, p)}));
+void BathView::setUpToolPlay() {
+  toolPlay_.bind(this, &BathView::touchEnable, &BathView::toolresetEffect);
+  toolPlay_.configure({kLit, kDimmed, kToolPulseTime, kReturnTime, kBob, kBobTime}, &mood_, BathSetting,
+                      handPointer_);
+  toolPlay_.bindTick(this, &BathView::ShaworActivity, kRinseTick);
+  maskRinse_ = {{faceMask_}, 255, -1, kMaskRinseNotches};
+  foamRinse_ = {{headFoam_.begin(), headFoam_.end()}, 255, -1, kFoamRinseNotches};
+  using Work = ToolPlay::Work;
+  using Play = MoodFamily::Play;
+
+  // In the touch order: the tray ring, the rub area before the dryer, the drain last.
+  ToolPlay::Tool tray = waterDrop(FlowerTray, "Down_Right_Happy", &BathView::tipFlowers, &BathView::flowerToolDone);
+  tray.carriedPicture = kCarriedTray;
+  tray.carriedZ = kCarriedTrayZ;
+  tray.moved = [this](Vec2) { targetMarker_->setVisible(true); };
+  toolPlay_.add(std::move(tray));
+
+  ToolPlay::Tool bottle = waterDrop(ColourBottle, "Up_Left_Happy", &BathView::pourColour, &BathView::colorToolDone);
+  bottle.moved = [this](Vec2) {
+    targetMarker_->setPosition(kTargetArea.at * POSX());
+    targetMarker_->setVisible(true);
+  };
+  toolPlay_.add(std::move(bottle));
+
+  ToolPlay::Tool brush = trayTool(MaskBrush, "Down_Right_Happy");
+  brush.homeZ = kTools[MaskBrush].z;
+  brush.taken = [this](Vec2) {
+    // She does not turn sad while being brushed, even if the finger rests before it moves.
+    mood_.stopSadness();
+    rubMarker_->setVisible(true);
+  };
+  brush.moved = [this](Vec2) { mood_.stopSadness(); };
+  brush.work = Work::Rub;
+  brush.target = rubMarker_;
+  brush.notches = {{faceMask_}, 0, 1, kMaskNotches};
+  brush.working = [this] {
+    mood_.reactKeepingTimers("Up_Happy", Play::Once);
+    maskSound.rub(toolPlay_.noise());
+    rubMarker_->setVisible(false);
+  };
+  brush.finished = [this] {
+    rubMarker_->setPosition(10000, 1000);
+    faceMask_->setOpacity(255);
+  };
+  brush.done = ToolPlay::member(this, &BathView::maskToolDone);
+  brush.released = [this] { rubMarker_->setVisible(false); };
+  toolPlay_.add(std::move(brush));
+
+  ToolPlay::Tool shower = trayTool(Shower, "Left_Happy");
+  shower.noise = "shower.m4a";
+  shower.quietOnRelease = true;
+  shower.carried = showerHead_;
+  shower.lift = {-220, -100};
+  shower.swap = true;
+  shower.placeOnTake = true;
+  shower.riders = {{showerSpray_, {105, 125}, true}, {waterJet_, {290, -35}, false}};
+  shower.worker = waterJet_;
+  shower.targetRect = kHeadRect;
+  shower.home = kShowerHead.at;
+  shower.taken = [this](Vec2) {
+    showerSpray_->resetSystem();
+    faceMarker_->setVisible(true);
+    hairMarker_->setVisible(true);
+  };
+  shower.moved = [this](Vec2 p) { rinse(p); };
+  shower.released = [this] {
+    stopRinseTimers(backBubbles_);
+    stopRinseTimers(background_);
+    showerSpray_->stopSystem();
+    waterJet_->setPosition(kJetParked);
+    faceMarker_->setVisible(false);
+    hairMarker_->setVisible(false);
+  };
+  toolPlay_.add(std::move(shower));
+
+  ToolPlay::Tool shampoo = trayTool(Shampoo, "Down_Right_Happy");
+  shampoo.carried = movingShampoo_;
+  shampoo.swap = true;
+  shampoo.home = kMovingShampoo.at;
+  shampoo.taken = [this](Vec2) { targetArea_->setPosition(kShampooTarget * POSX()); };
+  shampoo.moved = [this](Vec2) {
+    shampooMarker_->setVisible(true);
+    mood_.stopSadness();
+  };
+  shampoo.work = Work::Drop;
+  shampoo.target = targetArea_;
+  shampoo.finished = [this] { dropShampoo(); };
+  shampoo.done = ToolPlay::member(this, &BathView::shampooToolDone);
+  shampoo.doneDelay = 0.8f;
+  shampoo.released = [this] { shampooMarker_->setVisible(false); };
+  toolPlay_.add(std::move(shampoo));
+
+  // No lit check and no tap sound. Rubbing starts only while the shampoo is on her head and the
+  // foam not yet formed: rubbing in another step would finish the shampoo out of turn. Once started
+  // it works wherever the finger moves.
+  ToolPlay::Tool rub;
+  rub.id = kRubArea;
+  rub.icon = targetArea_;
+  rub.needsLit = false;
+  rub.may = [this] { return isShampooDropped && !isFoamComplete; };
+  rub.reaction = "Up_Happy";
+  rub.how = Play::Looping;
+  rub.tapSound = false;
+  rub.quietOnRelease = true;
+  rub.work = Work::Rub;
+  rub.hasTarget = false;
+  rub.notches = {{headFoam_.begin(), headFoam_.end()}, 0, 1, kFoamNotches};
+  rub.taken = [this](Vec2) { rubMarker_->setVisible(false); };
+  rub.working = [this] { rubSound.rub(toolPlay_.noise()); };
+  rub.finished = [this] { formFoam(); };
+  rub.done = ToolPlay::member(this, &BathView::shampooToolDone);
+  rub.released = [this] { rubMarker_->setVisible(true); };
+  toolPlay_.add(std::move(rub));
+
+  ToolPlay::Tool dryer = trayTool(HairDryer, "Up_Happy");
+  dryer.how = Play::Looping;
+  dryer.noise = "blower.m4a";
+  dryer.quietOnRelease = true;
+  dryer.carried = dryer_;
+  dryer.lift = {0, -300};
+  dryer.swap = true;
+  dryer.riders = {{dryerAir_, {85, 175}}, {airJet_, {290, 155}}};
+  dryer.worker = airJet_;
+  dryer.targetRect = kHeadRect;
+  dryer.work = Work::Hold;
+  dryer.home = kDryerHome;
+  dryer.pointerBack = false;
+  dryer.taken = [this](Vec2) { dryerAir_->resetSystem(); };
+  dryer.working = [this] {
+    mood_.setSlotPicturesShown(false);
+    dirtyHair_->setOpacity(0);
+    if (!isScheduled(&BathView::hairGrow)) schedule(&BathView::hairGrow, 0.3f);
+  };
+  dryer.done = ToolPlay::member(this, &BathView::DrayerToolDone);
+  dryer.doneDelay = 1.0f;
+  dryer.released = [this] { dryerAir_->stopSystem(); };
+  toolPlay_.add(std::move(dryer));
+
+  ToolPlay::Tool drain;
+  drain.id = kDrain;
+  drain.icon = drainSwitch_;
+  drain.taken = [this](Vec2) { pullDrain(); };
+  toolPlay_.add(std::move(drain));
+
+  toolPlay_.pulse(FlowerTray);
 }
 
-void BathView::pickUp(const char* reaction, MoodFamily::Play how) {
-  mood_.react(reaction, how);
-  SoundRules::play(SoundRules::kToolTap);
-}
-
-void BathView::startRinseTimer(Node* host) {
-  Action* a = forever({DelayTime::create(kRinseTick), CallFunc::create([this] { ShaworActivity(); })});
-  a->setTag(kRinseTag);
-  host->runAction(a);
-}
-
-void BathView::stopRinseTimers(Node* host) { host->stopAllActions(); }
+void BathView::startRinseTimer(Node* host) { toolPlay_.startTick(host); }
+void BathView::stopRinseTimers(Node* host) { ToolPlay::stopTicks(host); }
 
 int BathView::rinseTimers() const {
   int n = background_->numberOfRunningActions() + backBubbles_->numberOfRunningActions();
@@ -323,100 +465,37 @@ int BathView::rinseTimers() const {
   return n;
 }
 
-void BathView::stopToolNoise() {
-  SoundRules::stop(toolNoise);
-  toolNoise = 0;
-}
-
 void BathView::burst(Vec2 at) { BathPart->ResetParticle(false, at, 0.1f, true); }
 void BathView::showPanel() { BathSetting->ShowSettingPanel(); }
-void BathView::hidePanel() { BathSetting->HideSettingPanel(); }
 
 // --- touches -------------------------------------------------------------------------------------
 
 void BathView::ccTouchesBegan(const std::vector<Touch*>& touches, Event*) {
-  const Vec2 p = recordTouch(touches);
-
-  if (tools_[FlowerTray]->boundingBox().containsPoint(p) && lit(tools_[FlowerTray])) {
-    pickUp("Down_Right_Happy");
-    isFlowerTrayDragged = true;
-  }
-  if (tools_[ColourBottle]->boundingBox().containsPoint(p) && lit(tools_[ColourBottle])) {
-    pickUp("Up_Left_Happy");
-    isColorBottleDragged = true;
-  }
-  if (tools_[MaskBrush]->boundingBox().containsPoint(p) && lit(tools_[MaskBrush])) {
-    pickUp("Down_Right_Happy");
-    // She does not turn sad while being brushed, even if the finger rests before it moves.
-    mood_.stopSadness();
-    isMaskBrushDragged = true;
-    rubMarker_->setVisible(true);
-  }
-  if (tools_[Shower]->boundingBox().containsPoint(p) && lit(tools_[Shower])) {
-    pickUp("Left_Happy");
-    stopToolNoise();
-    toolNoise = SoundRules::play("shower.m4a", true);
-    isShowerDragged = true;
-    tools_[Shower]->setVisible(false);
-    showerHead_->setVisible(true);
-    handPointer_->setVisible(false);
-    showerSpray_->resetSystem();
-    showerHead_->setPosition(p.x - 220, p.y - 100);
-    showerSpray_->setPosition(p.x + 105, p.y + 125);
-    faceMarker_->setVisible(true);
-    hairMarker_->setVisible(true);
-  }
-  if (tools_[Shampoo]->boundingBox().containsPoint(p) && lit(tools_[Shampoo])) {
-    pickUp("Down_Right_Happy");
-    isShampooDragged = true;
-    targetArea_->setPosition(kShampooTarget * POSX());
-  }
-  // The target area has no lit check and no tap sound. Rubbing starts only while the shampoo is on
-  // her head and the foam not yet formed: rubbing in another step would finish the shampoo out of turn.
-  if (targetArea_->boundingBox().containsPoint(p) && isShampooDropped && !isFoamComplete) {
-    mood_.react("Up_Happy", MoodFamily::Play::Looping);
-    rubMarker_->setVisible(false);
-    isShampooRubbing = true;
-  }
-  if (tools_[HairDryer]->boundingBox().containsPoint(p) && lit(tools_[HairDryer])) {
-    pickUp("Up_Happy", MoodFamily::Play::Looping);
-    stopToolNoise();
-    toolNoise = SoundRules::play("blower.m4a", true);
-    isDryerDragged = true;
-    dryerAir_->resetSystem();
-  }
-  if (drainSwitch_->boundingBox().containsPoint(p) && lit(drainSwitch_)) pullDrain();
+  toolPlay_.touchBegan(recordTouch(touches));
 }
 
 void BathView::ccTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-  const Vec2 p = recordTouch(touches);
-  if (isFlowerTrayDragged) dragFlowerTray(p);
-  if (isColorBottleDragged) dragColourBottle(p);
-  if (isMaskBrushDragged) dragMaskBrush(p);
-  if (isShowerDragged) dragShower(p);
-  if (isShampooDragged) dragShampoo(p);
-  if (isShampooRubbing) rubShampoo();
-  if (isDryerDragged) dragDryer(p);
+  toolPlay_.touchMoved(recordTouch(touches));
 }
 
-void BathView::dragFlowerTray(Vec2 p) {
-  hidePanel();
-  Sprite* tray = tools_[FlowerTray];
-  tray->setTexture(kCarriedTray);
-  reorderChild(tray, kCarriedTrayZ);
-  tray->stopAllActions();
-  tray->setScale(POSX());
-  tray->setPosition(p.x, p.y + kCarryLift);
-  handPointer_->setVisible(false);
-  targetMarker_->setVisible(true);
-  if (!tray->boundingBox().intersectsRect(targetArea_->boundingBox())) return;
+void BathView::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
+  const Vec2 p = recordTouch(touches);
+  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", p.x, p.y);
+  toolPlay_.release();
+}
 
+void BathView::toolTouchEnd() { toolPlay_.glideHome(); }
+void BathView::toolresetEffect(float) { toolPlay_.finishReturn(); }
+
+// --- what each tool does -------------------------------------------------------------------------
+
+void BathView::tipFlowers() {
+  Sprite* tray = tools_[FlowerTray];
   mood_.reapplySlotPictures();
   SoundRules::play("flower sparkle.mp3");
   BathPart->ResetParticle(false, kTubBurst, 0.1f, false);
   girl_->setAnimation(0, "Down_Happy", true);
   setTouchEnabled(false);
-  isFlowerTrayDragged = false;
 
   targetMarker_->setVisible(false);
   targetMarker_->setPosition(kParked);
@@ -439,28 +518,16 @@ void BathView::dragFlowerTray(Vec2 p) {
     steps.push_back(MoveTo::create(2.0f, kFlowerPlaces[k] * POSX()));
     f->runAction(Sequence::create(steps));
   }
-  scheduleOnce(&BathView::flowerToolDone, 3.0f);
 }
 
-void BathView::dragColourBottle(Vec2 p) {
-  hidePanel();
+void BathView::pourColour() {
   Sprite* bottle = tools_[ColourBottle];
-  reorderChild(bottle, kCarriedZ);
-  bottle->stopAllActions();
-  bottle->setScale(POSX());
-  bottle->setPosition(p.x, p.y + kCarryLift);
-  handPointer_->setVisible(false);
-  targetMarker_->setPosition(kTargetArea.at * POSX());
-  targetMarker_->setVisible(true);
-  if (!bottle->boundingBox().intersectsRect(targetArea_->boundingBox())) return;
-
   mood_.reapplySlotPictures();
   girl_->setAnimation(0, "Down_Happy", true);
   coloredWater_->runAction(FadeTo::create(3.0f, 255));
   SoundRules::play("drops.mp3");
   setTouchEnabled(false);
   targetMarker_->setVisible(false);
-  isColorBottleDragged = false;
 
   bottle->setPosition(664 * POSX(), 305 * POSY());
   bottle->setRotation(300);
@@ -471,34 +538,9 @@ void BathView::dragColourBottle(Vec2 p) {
   shampooDrop_->runAction(delayed(0.2f, Hide::create()));
   colourSplash_->runAction(delayed(0.2f, Show::create()));
   scheduleOnce(&BathView::PinkWaterAnimation, 0.5f);
-  scheduleOnce(&BathView::colorToolDone, 3.0f);
 }
 
-void BathView::dragMaskBrush(Vec2 p) {
-  hidePanel();
-  Sprite* brush = tools_[MaskBrush];
-  reorderChild(brush, kCarriedZ);
-  brush->stopAllActions();
-  brush->setScale(POSX());
-  brush->setPosition(p.x, p.y + kCarryLift);
-  handPointer_->setVisible(false);
-  mood_.stopSadness();
-  if (!brush->boundingBox().intersectsRect(rubMarker_->boundingBox())) return;
-
-  mood_.reactKeepingTimers("Up_Happy", MoodFamily::Play::Once);
-  maskSound.rub(&toolNoise);
-  faceMask_->setOpacity(static_cast<uint8_t>(std::min(255, faceMask_->getOpacity() + 1)));
-  rubMarker_->setVisible(false);
-  if (faceMask_->getOpacity() > kMaskDone) {
-    rubMarker_->setPosition(10000, 1000);
-    faceMask_->setOpacity(255);
-    maskToolDone();
-  }
-}
-
-void BathView::dragShower(Vec2 p) {
-  hidePanel();
-  reorderChild(showerHead_, kCarriedZ);
+void BathView::rinse(Vec2 p) {
   if (p.x >= kShowerHeldX * POSX()) {
     // Too far right: the head stays put, and a jet that far off the head neither wets nor rinses.
     showerHead_->setPosition(300 * POSX(), p.y - 100);
@@ -507,15 +549,11 @@ void BathView::dragShower(Vec2 p) {
     stopRinseTimers(rinseStage_ == 5 ? backBubbles_ : background_);
     return;
   }
-  showerHead_->setPosition(p.x - 220, p.y - 100);
-  showerSpray_->setPosition(p.x + 105, p.y + 125);
-  waterJet_->setPosition(p.x + 290, p.y - 35);
   mood_.stopSadness();
 
-  const Rect jet = waterJet_->boundingBox();
-  const bool onHead = jet.intersectsRect(kHeadRect);
+  const bool onHead = toolPlay_.overTarget(Shower);
   if (rinseStage_ != 5) {
-    if (jet.intersectsRect(hairMarker_->boundingBox())) {
+    if (waterJet_->boundingBox().intersectsRect(hairMarker_->boundingBox())) {
       mood_.setSlotPicturesShown(true);
       isHairWetted = true;
       hairMarker_->setPosition(kParked);
@@ -541,8 +579,7 @@ void BathView::dragShower(Vec2 p) {
 void BathView::ShaworActivity() {
   if (rinseStage_ != 5) {
     if (isMaskRinsed) return;
-    faceMask_->setOpacity(static_cast<uint8_t>(std::max(0, faceMask_->getOpacity() - 1)));
-    if (faceMask_->getOpacity() == 0) {
+    if (maskRinse_.notch()) {
       faceMask_->setVisible(false);
       faceMarker_->setPosition(kParked);
       faceMask_->setPosition(kParkedNear);
@@ -551,12 +588,7 @@ void BathView::ShaworActivity() {
     return;
   }
   if (isFoamRinsed) return;  // the foam is gone: the timers still pending find nothing to rinse
-  bool rinsed = false;
-  for (Sprite* b : headFoam_) {
-    if (b->getOpacity() > 0) b->setOpacity(static_cast<uint8_t>(b->getOpacity() - 1));
-    if (b->getOpacity() <= kFoamRinsed) rinsed = true;
-  }
-  if (!rinsed) return;
+  if (!foamRinse_.notch()) return;
   for (Sprite* b : headFoam_) {
     b->setOpacity(0);
     b->setPosition(kParked);
@@ -567,20 +599,8 @@ void BathView::ShaworActivity() {
 
 void BathView::hideShaworIndication(float) { faceMarker_->setVisible(false); }
 
-void BathView::dragShampoo(Vec2 p) {
-  hidePanel();
-  handPointer_->setVisible(false);
-  reorderChild(movingShampoo_, kCarriedZ);
-  tools_[Shampoo]->stopAllActions();
-  shampooMarker_->setVisible(true);
-  tools_[Shampoo]->setVisible(false);
-  movingShampoo_->setVisible(true);
-  movingShampoo_->setPosition(p.x, p.y + kCarryLift);
-  mood_.stopSadness();
-  if (!movingShampoo_->boundingBox().intersectsRect(targetArea_->boundingBox())) return;
-
+void BathView::dropShampoo() {
   SoundRules::play("shampoo  drop.mp3");
-  isShampooDragged = false;
   shampooMarker_->setVisible(false);
   shampooDrop_->setPosition(593 * POSX(), 695 * POSY());
   reorderChild(shampooDrop_, 20);
@@ -590,42 +610,15 @@ void BathView::dragShampoo(Vec2 p) {
   movingShampoo_->setPosition(676 * POSX(), 728 * POSY());
   shampooBlob_->runAction(delayed(0.2f, FadeTo::create(0, 255)));
   isShampooDropped = true;
-  scheduleOnce(&BathView::shampooToolDone, 0.8f);
 }
 
-void BathView::rubShampoo() {
-  rubSound.rub(&toolNoise);
-  if (isFoamComplete) return;
-  bool formed = false;
-  for (Sprite* b : headFoam_) {
-    b->setOpacity(static_cast<uint8_t>(std::min(255, b->getOpacity() + 1)));
-    if (b->getOpacity() > kFoamDone) formed = true;
-  }
-  if (!formed) return;
+void BathView::formFoam() {
   for (Sprite* b : headFoam_) b->setOpacity(255);
   shampooBlob_->setOpacity(0);
   isFoamComplete = true;
   targetArea_->setPosition(kParked);
   targetArea_->setScale(0);
   rubMarker_->setPosition(kParkedNear);
-  shampooToolDone();
-}
-
-void BathView::dragDryer(Vec2 p) {
-  hidePanel();
-  handPointer_->setVisible(false);
-  dryer_->setVisible(true);
-  tools_[HairDryer]->setVisible(false);
-  reorderChild(dryer_, kCarriedZ);
-  dryer_->setPosition(p.x, p.y - 300);
-  dryerAir_->setPosition(p.x + 85, p.y + 175);
-  airJet_->setPosition(p.x + 290, p.y + 155);
-  if (!airJet_->boundingBox().intersectsRect(kHeadRect)) return;
-
-  mood_.setSlotPicturesShown(false);
-  dirtyHair_->setOpacity(0);
-  if (!isScheduled(&BathView::hairGrow)) schedule(&BathView::hairGrow, 0.3f);
-  if (!isScheduled(&BathView::DrayerToolDone)) scheduleOnce(&BathView::DrayerToolDone, 1.0f);
 }
 
 void BathView::hairGrow(float) {
@@ -641,10 +634,8 @@ void BathView::hairGrow(float) {
 
 void BathView::pullDrain() {
   drainSwitch_->setOpacity(kDrainUnusable);
-  SoundRules::play(SoundRules::kToolTap);
   coloredWater_->runAction(FadeTo::create(2.0f, 0));
-  stopToolNoise();
-  toolNoise = SoundRules::play("water release in bath tub.mp3");
+  toolPlay_.startNoise("water release in bath tub.mp3", false);
   drainPointer_->setVisible(false);
   drainSwitch_->setTexture(kDrainSwitchOn);
   rosePetals_->stopAllActions();
@@ -654,122 +645,6 @@ void BathView::pullDrain() {
     f->runAction(Sequence::create({MoveTo::create(2.0f, kFlowerDrain * POSX()), FadeTo::create(0, 0)}));
   }
   scheduleOnce(&BathView::phaseComplete, 2.0f);
-}
-
-// --- release -------------------------------------------------------------------------------------
-
-void BathView::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
-  const Vec2 p = recordTouch(touches);
-  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", p.x, p.y);
-
-  if (isFlowerTrayDragged) {
-    showPanel();
-    isFlowerTrayDragged = false;
-    targetMarker_->setVisible(false);
-    returningTool = 1;
-    toolTouchEnd();
-  }
-  if (isColorBottleDragged) {
-    showPanel();
-    targetMarker_->setVisible(false);
-    isColorBottleDragged = false;
-    returningTool = 2;
-    toolTouchEnd();
-  }
-  if (isMaskBrushDragged) {
-    showPanel();
-    rubMarker_->setVisible(false);
-    isMaskBrushDragged = false;
-    returningTool = 3;
-    toolTouchEnd();
-  }
-  if (isShowerDragged) {
-    stopRinseTimers(backBubbles_);
-    stopRinseTimers(background_);
-    showPanel();
-    stopToolNoise();
-    isShowerDragged = false;
-    returningTool = 4;
-    toolTouchEnd();
-    showerSpray_->stopSystem();
-    waterJet_->setPosition(kJetParked);
-    faceMarker_->setVisible(false);
-    hairMarker_->setVisible(false);
-  }
-  if (isShampooDragged) {
-    showPanel();
-    isShampooDragged = false;
-    returningTool = 5;
-    toolTouchEnd();
-    shampooMarker_->setVisible(false);
-  }
-  if (isShampooRubbing) {
-    rubMarker_->setVisible(true);
-    stopToolNoise();
-    isShampooRubbing = false;
-  }
-  if (isDryerDragged) {
-    showPanel();
-    stopToolNoise();
-    isDryerDragged = false;
-    returningTool = 6;
-    toolTouchEnd();
-    dryerAir_->stopSystem();
-  }
-}
-
-void BathView::toolTouchEnd() {
-  setTouchEnabled(false);
-  scheduleOnce(&BathView::touchEnable, kReturnTime);
-  scheduleOnce(&BathView::toolresetEffect, kReturnTime);
-  auto glide = [](Node* n, Vec2 to) { n->runAction(MoveTo::create(kReturnTime, to * POSX())); };
-  switch (returningTool) {
-    case 1: glide(tools_[FlowerTray], kTools[FlowerTray].at); break;
-    case 2: glide(tools_[ColourBottle], kTools[ColourBottle].at); break;
-    case 3: glide(tools_[MaskBrush], kTools[MaskBrush].at); break;
-    case 4: glide(showerHead_, kShowerHead.at); break;
-    case 5: glide(movingShampoo_, kMovingShampoo.at); break;
-    case 6: glide(dryer_, kDryerHome); break;
-    default: break;
-  }
-}
-
-void BathView::toolresetEffect(float) {
-  switch (returningTool) {
-    case 1:
-      handPointer_->setVisible(true);
-      tools_[FlowerTray]->setTexture(kTools[FlowerTray].picture);
-      pulseTool(tools_[FlowerTray], kTools[FlowerTray].pulse);
-      break;
-    case 2:
-      handPointer_->setVisible(true);
-      pulseTool(tools_[ColourBottle], kTools[ColourBottle].pulse);
-      break;
-    case 3:
-      reorderChild(tools_[MaskBrush], kTools[MaskBrush].z);
-      handPointer_->setVisible(true);
-      pulseTool(tools_[MaskBrush], kTools[MaskBrush].pulse);
-      break;
-    case 4:
-      handPointer_->setVisible(true);
-      tools_[Shower]->setVisible(true);
-      showerHead_->setVisible(false);
-      pulseTool(tools_[Shower], kTools[Shower].pulse);
-      break;
-    case 5:
-      tools_[Shampoo]->setVisible(true);
-      movingShampoo_->setVisible(false);
-      handPointer_->setVisible(true);
-      pulseTool(tools_[Shampoo], kTools[Shampoo].pulse);
-      break;
-    case 6:
-      tools_[HairDryer]->setVisible(true);
-      dryer_->setVisible(false);
-      pulseTool(tools_[HairDryer], kTools[HairDryer].pulse);
-      break;
-    default:
-      break;
-  }
 }
 
 // --- completion members --------------------------------------------------------------------------
@@ -790,11 +665,12 @@ void BathView::flowerToolDone(float) {
     f->runAction(Sequence::create({first, MoveTo::create(2.0f, {from.x - 3, from.y}), second,
                                    MoveTo::create(2.0f, {from.x + 3, from.y})}));
   }
-  pointerBob(kPointAtColourBottle);
-  lightTool(ColourBottle);
+  toolPlay_.pointAt(kPointAtColourBottle.at, kPointAtColourBottle.mirrored);
+  toolPlay_.light(ColourBottle);
 }
 
 void BathView::PinkWaterAnimation(float) {
+  showPanel();
   colourSplash_->setTexture(kPinkWater, true);
   colourSplash_->setAnchorPoint({1, 0.5f});
   reorderChild(colourSplash_, 1);
@@ -811,60 +687,49 @@ void BathView::colorToolDone(float) {
   SoundRules::play("LOVING THE BUBBLE BATH.mp3");
   burst(kTubBurst);
   colourSplash_->setVisible(false);
-  pointerBob(kPointAtMaskBrush);
-  lightTool(MaskBrush);
+  toolPlay_.pointAt(kPointAtMaskBrush.at, kPointAtMaskBrush.mirrored);
+  toolPlay_.light(MaskBrush);
 }
 
-void BathView::maskToolDone() {
+void BathView::maskToolDone(float) {
   showPanel();
   girl_->setAnimation(0, "Idle", true);
   scheduleOnce(&BathView::randomAppriciation, 0.1f);
-  isMaskBrushDragged = false;
+  toolPlay_.letGo(MaskBrush);
   setTouchEnabled(false);
   scheduleOnce(&BathView::touchEnable, 0.5f);
-  Sprite* brush = tools_[MaskBrush];
-  brush->stopAllActions();
-  brush->setOpacity(kDimmed);
-  brush->setScale(POSX());
-  brush->runAction(MoveTo::create(kReturnTime, kTools[MaskBrush].at * POSX()));
-  reorderChild(brush, kTools[MaskBrush].z);
+  toolPlay_.putAway(MaskBrush);
   burst(kFaceBurst);
-  pointerBob(kPointAtShower);
-  lightTool(Shower);
+  toolPlay_.pointAt(kPointAtShower.at, kPointAtShower.mirrored);
+  toolPlay_.light(Shower);
 }
 
-void BathView::shaworDone() {
+void BathView::shaworDone(float) {
   showPanel();
   mood_.reapplySlotPictures();
-  stopToolNoise();
-  isShowerDragged = false;
+  toolPlay_.stopNoise();
+  toolPlay_.letGo(Shower);
   showerSpray_->stopSystem();
   waterJet_->setPosition(kJetParked);
   // The shower is put away: no rinse timer outlives it.
   stopRinseTimers(rinseStage_ == 5 ? backBubbles_ : background_);
-  Sprite* icon = tools_[Shower];
-  icon->setVisible(true);
-  showerHead_->setVisible(false);
-  showerHead_->runAction(MoveTo::create(kReturnTime, kShowerHead.at * POSX()));
-  icon->stopAllActions();
-  icon->setScale(POSX());
-  icon->setOpacity(kDimmed);
+  toolPlay_.putAway(Shower);
   burst(kFaceBurst);
   faceMarker_->setVisible(false);
   hairMarker_->setVisible(false);
   if (!isFoamRinsed) {
     SoundRules::play("COOL SHOWER .mp3");
     scheduleOnce(&BathView::happyExpression, 0.1f);
-    pointerBob(kPointAtShampoo);
-    lightTool(Shampoo);
+    toolPlay_.pointAt(kPointAtShampoo.at, kPointAtShampoo.mirrored);
+    toolPlay_.light(Shampoo);
     return;
   }
   scheduleOnce(&BathView::afterShaworSad, 0.1f);
   colourSplash_->setPosition(kParkedNear);
   colourSplash_->setVisible(false);
   dirtyHair_->setOpacity(255);
-  lightTool(HairDryer);
-  pointerBob(kPointAtDryer);
+  toolPlay_.light(HairDryer);
+  toolPlay_.pointAt(kPointAtDryer.at, kPointAtDryer.mirrored);
 }
 
 void BathView::afterShaworSad(float) {
@@ -880,8 +745,7 @@ void BathView::shampooToolDone(float) {
     movingShampoo_->runAction(Sequence::create(
         {MoveTo::create(kReturnTime, kMovingShampoo.at * POSX()), Hide::create(), RotateTo::create(0, 0)}));
     tools_[Shampoo]->setVisible(true);
-    tools_[Shampoo]->setOpacity(kDimmed);
-    tools_[Shampoo]->setScale(POSX());
+    toolPlay_.dim(Shampoo);
     rubMarker_->stopAllActions();
     rubMarker_->setPosition(kShampooRubAt * POSX());
     rubMarker_->setVisible(true);
@@ -889,11 +753,11 @@ void BathView::shampooToolDone(float) {
     return;
   }
   rinseStage_ = 5;
-  isShampooRubbing = false;
+  toolPlay_.letGo(kRubArea);
   burst(kHeadBurst);
-  stopToolNoise();
-  pointerBob(kPointAtShower);
-  lightTool(Shower);
+  toolPlay_.stopNoise();
+  toolPlay_.pointAt(kPointAtShower.at, kPointAtShower.mirrored);
+  toolPlay_.light(Shower);
 }
 
 void BathView::DrayerToolDone(float) {
@@ -902,15 +766,9 @@ void BathView::DrayerToolDone(float) {
   unschedule(&BathView::hairGrow);
   scheduleOnce(&BathView::happyExpression, 0.1f);
   SoundRules::play("LET'S EMPTY THE BATH TUB.mp3");
-  stopToolNoise();
-  isDryerDragged = false;
-  dryer_->setVisible(false);
-  dryer_->runAction(MoveTo::create(kReturnTime, kDryerHome * POSX()));
-  Sprite* icon = tools_[HairDryer];
-  icon->setVisible(true);
-  icon->setOpacity(kDimmed);
-  icon->stopAllActions();
-  icon->setScale(POSX());
+  toolPlay_.stopNoise();
+  toolPlay_.letGo(HairDryer);
+  toolPlay_.putAway(HairDryer);
   drainPointer_->setVisible(true);
   dryerAir_->stopSystem();
   airJet_->setPosition(kJetParked);
@@ -921,7 +779,7 @@ void BathView::phaseComplete(float) {
   BathSetting->OpenSettingPanel();
   mood_.stopSadness();
   scheduleOnce(&BathView::phaseCompleteRandomApp, 0.01f);
-  stopToolNoise();
+  toolPlay_.stopNoise();
   tubWater_->setTexture("bath_water.png");
   tubWater_->setOpacity(255);
   BathPart->ResetParticle(true, {0, 0}, 0.1f, false);

@@ -1,8 +1,9 @@
 // The bath: the princess in her tub and the ring of tools a child uses strictly one after another:
 // the flower tray, the bath colour, the face mask, the shower, the shampoo, the shower again, the
-// hair dryer and the drain, which ends the activity with the completion burst and line. The tool in
-// hand works in the touch callbacks; each finished tool has its completion member. Progress lives in
-// the opacity of the pictures being rubbed on or off. Game thread only.
+// hair dryer and the drain, which ends the activity with the completion burst and line. The tools are
+// a ToolPlay configured here (touch order, lifts, targets, notches); each finished tool has its
+// completion member. Progress lives in the opacity of the pictures being rubbed on or off. Game
+// thread only.
 //
 // Sections: frame · touches · completion members · timers · moods and lines · what tests read
 #pragma once
@@ -12,6 +13,7 @@
 #include "bath/BathViewLayout.h"
 #include "components/MoodFamily.h"
 #include "components/NoiseGuard.h"
+#include "components/ToolPlay.h"
 #include "shell/SceneFrame.h"
 #include "engine/render/Sprite.h"
 
@@ -46,10 +48,10 @@ class BathView : public SceneFrame {
   void flowerToolDone(float dt = 0);
   void PinkWaterAnimation(float dt = 0);
   void colorToolDone(float dt = 0);
-  void maskToolDone();
+  void maskToolDone(float dt = 0);
   /// Both shower uses end here: the first after the mask is rinsed and the hair wet, the second
   /// once the foam is rinsed.
-  void shaworDone();
+  void shaworDone(float dt = 0);
   /// 0.8 s after the shampoo drop (first phase) and when the foam is complete (second).
   void shampooToolDone(float dt = 0);
   void afterShaworSad(float dt = 0);
@@ -61,7 +63,9 @@ class BathView : public SceneFrame {
   void ShaworActivity();
   void hideShaworIndication(float dt = 0);
   void hairGrow(float dt = 0);
+  /// A tool let go unfinished glides home, touch off until it is back.
   void toolTouchEnd();
+  /// The tool is back in its tray, breathing again.
   void toolresetEffect(float dt = 0);
   void setIsSFX(float dt = 0);
   void soundRab(float dt = 0);
@@ -123,43 +127,33 @@ class BathView : public SceneFrame {
   engine::Sprite* addCarrierChild(const bath::CarrierChildDef& c);
   void buildCharacter();
 
-  // Play helpers.
-  void pulseTool(engine::Sprite* icon, float scale);
-  void lightTool(bath::Tool t);
-  void pointerBob(engine::Vec2 at, bool mirrored);
-  void pointerBob(const bath::PointerStop& stop) { pointerBob(stop.at, stop.mirrored); }
-  /// The pick-up reaction (skipped while busy), then the tap sound.
-  void pickUp(const char* reaction, MoodFamily::Play how = MoodFamily::Play::OnceThenIdle);
-  bool lit(const engine::Sprite* icon) const;
+  // The tools' table: one entry per tool of the touch order.
+  void setUpToolPlay();
+  /// A tool of the tray ring carried by its own icon, 60 above the finger.
+  ToolPlay::Tool trayTool(bath::Tool id, const char* reaction);
+  /// A tray tool dropped on the water (the target marker shows where); `done` comes 3 s later.
+  ToolPlay::Tool waterDrop(bath::Tool id, const char* reaction, void (BathView::*drop)(),
+                           void (BathView::*done)(float));
   void startRinseTimer(engine::Node* host);
   void stopRinseTimers(engine::Node* host);
-  void stopToolNoise();
   void burst(engine::Vec2 at);
   void showPanel();
-  void hidePanel();
 
-  void dragFlowerTray(engine::Vec2 p);
-  void dragColourBottle(engine::Vec2 p);
-  void dragMaskBrush(engine::Vec2 p);
-  void dragShower(engine::Vec2 p);
-  void dragShampoo(engine::Vec2 p);
-  void rubShampoo();
-  void dragDryer(engine::Vec2 p);
+  // What each tool does on its target.
+  void tipFlowers();
+  void pourColour();
+  void rinse(engine::Vec2 p);
+  void dropShampoo();
+  void formFoam();
   void pullDrain();
 
   // Scene state.
-  unsigned toolNoise = 0;
+  ToolPlay toolPlay_;
+  ToolPlay::Notches maskRinse_;  // the rinse timers wash the mask off, then the foam
+  ToolPlay::Notches foamRinse_;
   NoiseGuard maskSound{NoiseGuard::kBathMask};
   NoiseGuard rubSound{NoiseGuard::kBathShampooRub};
   int hairGrowStep = bath::kFirstHairStep;
-  int returningTool = 0;  // 1 flower tray ... 6 hair dryer: the last one released unfinished
-  bool isFlowerTrayDragged = false;
-  bool isColorBottleDragged = false;
-  bool isMaskBrushDragged = false;
-  bool isShowerDragged = false;
-  bool isShampooDragged = false;
-  bool isShampooRubbing = false;
-  bool isDryerDragged = false;
   bool isMaskRinsed = false;
   bool isHairWetted = false;
   bool isShampooDropped = false;  // rubbing means something only once the shampoo is on her head

@@ -267,9 +267,10 @@ inline constexpr DecorDef kLastTubFoam = pulse("BV_bubble_bath.png", {377, 426},
 
 inline constexpr float kInactivityDelay = 35;
 inline constexpr float kRinseTick = 0.5f;
-inline constexpr int kMaskDone = 200;       // the mask is complete once its opacity passes this
-inline constexpr int kFoamDone = 200;       // and the head foam once a bubble passes this
-inline constexpr int kFoamRinsed = 49;      // the foam is rinsed once a bubble is at this or below
+// Each work in notches of one opacity step: 201 rub events finish the mask and the head foam, 255
+// rinse calls wash the mask off, and 206 rinse the foam (a bubble at 49 or below).
+inline constexpr int kMaskNotches = 201, kFoamNotches = 201;
+inline constexpr int kMaskRinseNotches = 255, kFoamRinseNotches = 206;
 inline constexpr float kShowerHeldX = 500;  // at or right of this the shower head stays put
 inline constexpr int kFirstHairStep = 3, kLastHairStep = 5;
 /// The dry hair grows back picture by picture: each family's picture of the step into its slot.

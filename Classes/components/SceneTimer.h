@@ -24,6 +24,10 @@ class SceneTimer {
   void every(float interval, unsigned repeat = engine::kRepeatForever, float delay = 0) const;
   /// Once, `delay` seconds from now (0: on the next frame, never during this call).
   void once(float delay) const;
+  /// Calls the member now, as a timer would (nothing until bound).
+  void now(float dt = 0) const {
+    if (fn_) fn_(dt);
+  }
   void cancel() const;
   bool scheduled() const;
 

@@ -173,6 +173,57 @@ TEST(BathFlowers, ATrayLetGoShortOfTheWaterGlidesHomeAndCanBePickedUpAgain) {
   EXPECT_EQ(bath.played("THEY ARE SO FRESH .mp3"), 1);
 }
 
+// --- the settings panel ----------------------------------------------------------------------------
+
+namespace {
+bool panelShown() { return BathSetting->item(SettingPanel::kSettings)->getParent()->isVisible(); }
+}  // namespace
+
+TEST(BathPanel, HiddenWhileTheColourIsCarriedItComesBackWithTheSplashHalfASecondAfterTheDrop) {
+  Bath bath;
+  bath.playUpTo(2);
+  ASSERT_TRUE(panelShown());
+  bath.down(Bath::kBottle);
+  Vec2 p = Bath::kBottle;
+  for (int i = 1; i <= 40 && bath.played("drops.mp3") == 0; ++i) {
+    p = Bath::kBottle + (Bath::kOverWater - Bath::kBottle) * (static_cast<float>(i) / 40.0f);
+    bath.move(p);
+  }
+  ASSERT_EQ(bath.played("drops.mp3"), 1) << "the colour is dropped";
+  EXPECT_FALSE(panelShown()) << "hidden while the bottle was carried";
+  bath.up(p);
+  bath.advance(0.4);
+  EXPECT_FALSE(panelShown());
+  bath.advance(0.15);  // PinkWaterAnimation, 0.5 s after the drop: not colorToolDone, 3 s after it
+  EXPECT_TRUE(panelShown());
+}
+
+struct MemberCase {
+  const char* name;
+  void (BathView::*member)(float);
+  friend void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
+};
+class BathCompletionMember : public testing::TestWithParam<MemberCase> {};
+
+TEST_P(BathCompletionMember, ShowsThePanelFirst) {
+  Bath bath;
+  bath.advance(0.5);
+  BathSetting->HideSettingPanel();
+  (bath.view()->*GetParam().member)(0);
+  EXPECT_TRUE(panelShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Every, BathCompletionMember,
+    testing::Values(MemberCase{"flowerToolDone", &BathView::flowerToolDone},
+                    MemberCase{"PinkWaterAnimation", &BathView::PinkWaterAnimation},
+                    MemberCase{"colorToolDone", &BathView::colorToolDone},
+                    MemberCase{"maskToolDone", &BathView::maskToolDone},
+                    MemberCase{"shaworDone", &BathView::shaworDone},
+                    MemberCase{"shampooToolDone", &BathView::shampooToolDone},
+                    MemberCase{"DrayerToolDone", &BathView::DrayerToolDone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- step 3: the face mask ----------------------------------------------------------------------------
 
 TEST(BathMask, NeedsTwoHundredAndOneMovesOverTheMarkerAndFinishesAtOnce) {
