@@ -72,13 +72,15 @@ inline constexpr CarrierChildDef kFaceMask{"BV_face_mask_new.png", 1 / 1.38f, 1 
 inline constexpr CarrierChildDef kShampooBlob{"BV_Shampoo1.png", 1 / 0.9f, 1 / 1.2f, 0, 1};
 inline constexpr CarrierChildDef kDirtyHair{"dirty-hair.png", 1 / 1.3f, 0.125f, 20, 0.8f};
 
-/// The head foam of the shampoo step: one bubble picture at each place, in the carrier's space.
+/// The head foam of the shampoo step: one bubble picture at each place, in the carrier's space: a
+/// cap of lather heaped on her hair from her fringe to her crown, inside her hair's outline (the
+/// carrier's origin lies 155 left of and 67 below her eyes).
 inline constexpr const char* kFoamBubble = "bubble_bath.png";
 inline constexpr Vec2 kHeadFoam[] = {
-    {57, 145},  {88, 177},  {126, 185}, {165, 205}, {167, 167}, {201, 215}, {217, 169},
-    {194, 131}, {215, 93},  {248, 132}, {251, 208}, {270, 168}, {300, 183}, {304, 134},
-    {302, 95},  {266, 88},  {280, 50},  {187, -6},  {286, 3},   {256, -48}, {153, -28},
-    {166, -74}, {139, -105}, {114, -138}, {152, -169},
+    {80, 132}, {230, 132}, {79, 138}, {231, 138}, {109, 145}, {140, 145}, {170, 145},
+    {201, 145}, {95, 154}, {140, 154}, {170, 154}, {215, 154}, {85, 164}, {108, 164},
+    {131, 164}, {155, 164}, {178, 164}, {201, 164}, {225, 164}, {97, 172}, {213, 172},
+    {120, 182}, {145, 182}, {170, 182}, {195, 182},
 };
 inline constexpr int kFoamCount = static_cast<int>(sizeof kHeadFoam / sizeof kHeadFoam[0]);
 
@@ -112,13 +114,15 @@ inline constexpr const char* kFlowerPictures[2] = {"flower1.png", "BV_flower1.pn
 inline constexpr Vec2 kFlowerStart{683, 364};
 inline constexpr float kFlowerRotation = 340;
 inline constexpr int kFlowerZ = 21;
+/// Where each flower comes to float, all on the water (it reaches up to y 275).
 inline constexpr Vec2 kFlowerPlaces[] = {
-    {307, 41}, {364, 74}, {454, 89}, {490, 155}, {378, 220}, {292, 338}, {342, 67}, {34, 258}, {207, 250},
+    {307, 41}, {364, 74}, {454, 89}, {490, 155}, {378, 220}, {160, 110}, {342, 67}, {96, 214}, {207, 250},
 };
 inline constexpr int kFlowerCount = static_cast<int>(sizeof kFlowerPlaces / sizeof kFlowerPlaces[0]);
-/// Where the flowers gather as they fall, and where the drain pulls them in.
+/// Where the flowers gather as they fall, and the plug hole the drain pulls them down into (drawn
+/// in the water, lower than every flower floats).
 inline constexpr Vec2 kFlowerFall{567, 240};
-inline constexpr Vec2 kFlowerDrain{303, 370};
+inline constexpr Vec2 kFlowerDrain{470, 28};
 
 /// The fixed rectangle over her head where the shower rinses and the dryer dries.
 inline constexpr engine::Rect kHeadRect{497, 523, 100, 100};

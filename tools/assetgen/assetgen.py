@@ -3,7 +3,8 @@
 
     /usr/bin/python3 tools/assetgen/assetgen.py --out build/assets [--jobs N] [--force]
 
-Incremental: a file whose recipe (drawing code, parameters) is unchanged is left alone.
+Incremental: a file whose recipe (drawing code, parameters) is unchanged is left alone, and
+repeatable: the same recipe makes the same bytes again (sounds included).
 Runs without network; needs only Debian packages (tools/deps/assets.txt)."""
 import sys  # noqa: E402
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
@@ -79,12 +80,16 @@ def main(argv=None):
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
     ap.add_argument('--force', action='store_true', help='redo every job')
     ap.add_argument('--only', action='append', default=[], help='glob of job names to (re)do')
+    ap.add_argument('--select', action='append', default=[],
+                    help='glob of job names: make only these (into a scratch folder)')
     ap.add_argument('--quiet', action='store_true')
     ap.add_argument('--no-sheet', action='store_true', help='skip the contact sheet')
     ap.add_argument('--list', action='store_true', help='print the catalogue and exit')
     args = ap.parse_args(argv)
 
     jobs = registry.JOBS
+    if args.select:
+        jobs = {n: j for n, j in jobs.items() if any(fnmatch.fnmatch(n, g) for g in args.select)}
     if args.list:
         for j in jobs.values():
             print('%-10s %-50s %s' % (j.kind, j.name, j.recipe()))

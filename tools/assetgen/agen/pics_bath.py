@@ -169,10 +169,21 @@ def back_bubbles(ctx, w, h):
         S.bubble(ctx, rnd.uniform(r, w - r), rnd.uniform(r, h - r), r, rnd.choice(['sky', 'pink', 'lavender']))
 
 
-def water(ctx, w, h, color='water', alpha=0.92):
-    """Bath water filling the tub up to its top edge, with soft ripples."""
-    ctx.rectangle(0, 18, w, h - 18)
-    S.vgrad(ctx, 18, h, [(0, S.rgba(S.lighter(color, 0.25), alpha)), (1, S.rgba(S.darker(color, 0.1), alpha))])
+def water(ctx, w, h, color='water', alpha=0.92, plug=None):
+    """Bath water filling the tub up to its top edge, with soft ripples; plug: the plug hole the
+    water drains through, (x, y) in the picture, seen through the water."""
+    ctx.rectangle(0, 2, w, h - 2)
+    S.vgrad(ctx, 2, h, [(0, S.rgba(S.lighter(color, 0.25), alpha)), (1, S.rgba(S.darker(color, 0.1), alpha))])
+    if plug:
+        px, py = plug
+        S.ellipse(ctx, px, py, 26, 10)
+        S.paint(ctx, 'chrome', lw=2.5, line=S.darker('steel', 0.3), light=0.4)
+        S.ellipse(ctx, px, py, 17, 6)
+        S.flat(ctx, S.darker('steel', 0.45), 0.9)
+        for i in range(3):
+            ctx.move_to(px - 12 + i * 12, py - 5)
+            ctx.line_to(px - 12 + i * 12, py + 5)
+        S.stroke(ctx, 'chrome', 2)
     rnd = random.Random(9)
     for i in range(int(w / 30)):
         x, y = rnd.uniform(0, w), rnd.uniform(40, h - 10)
@@ -198,29 +209,46 @@ def foam_heap(ctx, w, h, seed=1):
         S.bubble(ctx, w * (0.25 + 0.25 * i), h * 0.25, h * 0.1)
 
 
+HAND_AT = (132.0, 302.0)          # where the game puts BV_charhand.png (its centre)
+
+
 def char_hand(ctx, w, h):
-    """Her hand and forearm resting on the tub's rim."""
-    PR_arm = PR.arm
-    PR_arm(ctx, w - 10, h * 0.5, w * 0.25, h * 0.5, h * 0.42)
+    """Her other arm, the one the skeleton lacks: from her shoulder (behind her, she is drawn over
+    it) down to her hand resting on the tub's rim at her side, mirroring the skeleton's arm. The
+    game puts the picture's centre far to the left, so the arm is drawn in its top-right part."""
+    place.world_into_picture(ctx, w, h, HAND_AT)
+    f = C.BATH_WORLD
+    ctx.save()
+    ctx.transform(f.matrix())
+    PR.arm(ctx, 0.75, -1.5, 1.25, -2.7, 0.3)
     for i in range(3):
-        S.ellipse(ctx, w * 0.16, h * (0.3 + 0.16 * i), h * 0.11, h * 0.07)
-        S.paint(ctx, 'skin', lw=2, line='skin_line')
+        S.ellipse(ctx, 1.12 + 0.12 * i, -2.86 + 0.02 * i, 0.07, 0.11)
+        S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.03), line='skin_line')
+    ctx.restore()
 
 
 def char_leg(ctx, w, h):
-    """A bent leg poking out of the foam, toes up (the kick pivots at the top right)."""
-    ctx.move_to(w * 0.95, h * 0.15)
-    ctx.curve_to(w * 0.6, h * 0.2, w * 0.35, h * 0.45, w * 0.2, h * 0.58)
-    S.stroke(ctx, 'skin_line', h * 0.34)
-    ctx.move_to(w * 0.95, h * 0.15)
-    ctx.curve_to(w * 0.6, h * 0.2, w * 0.35, h * 0.45, w * 0.2, h * 0.58)
-    S.stroke(ctx, 'skin', h * 0.3)
-    S.ellipse(ctx, w * 0.14, h * 0.55, w * 0.1, h * 0.2)
+    """A bent knee poking out of the foam: the shin runs from the knee (at the top right, where the
+    kick pivots) down to her foot, toes up; the thigh goes from the knee down into a heap of foam."""
+    def limb(x0, y0, x1, y1, width):
+        ctx.move_to(x0, y0)
+        ctx.line_to(x1, y1)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        S.stroke(ctx, 'skin_line', width + 4)
+        ctx.move_to(x0, y0)
+        ctx.line_to(x1, y1)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        S.stroke(ctx, 'skin', width)
+        ctx.set_line_cap(cairo.LINE_CAP_BUTT)
+    kx, ky = w - 24, 24
+    limb(kx, ky, w - 40, h - 30, 34)                  # thigh, into the foam
+    limb(kx, ky, w * 0.26, h * 0.52, 32)              # shin
+    S.ellipse(ctx, w * 0.15, h * 0.5, w * 0.1, h * 0.2)
     S.paint(ctx, 'skin', lw=2.5, line='skin_line', light=0.1)
     for i in range(4):
-        S.circle(ctx, w * 0.06 + i * w * 0.025, h * (0.36 + i * 0.02), h * 0.045)
+        S.circle(ctx, w * 0.06 + i * w * 0.025, h * (0.31 + i * 0.02), h * 0.045)
         S.paint(ctx, S.hexc('#FF9AB5'), lw=1.5)
-    S.foam(ctx, w * 0.45, h * 0.55, w * 0.55, h * 0.45, seed=12)
+    S.foam(ctx, w * 0.42, h * 0.6, w * 0.58, h * 0.4, seed=12)
 
 
 def water_line(ctx, w, h, frame=0, frames=19):
@@ -294,8 +322,17 @@ def mask_brush(ctx, w, h):
     B.brush(ctx, w * 0.2, h * 0.92, w * 0.8, h * 0.08, w * 0.4, 'lavender', 'cream', S.hexc('#FF8FB8'))
 
 
+SHOWER_AT = (161.0, 472.0)        # where the game puts the shower icon (its centre)
+
+
 def shower_icon(ctx, w, h):
-    B.shower_head(ctx, w * 0.62, h * 0.32, min(w, h) * 0.22, math.radians(40), hose_to=(w * 0.15, h * 0.95))
+    """The hand shower hanging on the wall beside the tap, its hose running into the tap: the
+    game puts the icon's centre behind the tap, so the shower is drawn to the right of it, out in
+    view (at (335, 525), where the hand pointer points)."""
+    def px(x, y):
+        return x - (SHOWER_AT[0] - w / 2), (SHOWER_AT[1] + h / 2) - y
+    hx, hy = px(335, 525)
+    B.shower_head(ctx, hx, hy, 34, math.radians(40), hose_to=px(196, 462))
 
 
 def shampoo(ctx, w, h, tilt=0.0):
@@ -362,11 +399,18 @@ def shampoo_drop(ctx, w, h, color='#FF8FC0'):
     S.shine(ctx, w * 0.4, h * 0.6, w * 0.08, h * 0.1, 0.8)
 
 
+BLOB = (96, 64, -42, -18)          # the blob's size and its offset from the picture's centre
+
+
 def blob(ctx, w, h):
-    """A blob of pink shampoo foam (also the colour splash on the water)."""
-    S.foam(ctx, 4, 4, w - 8, h - 8, seed=8, tint=S.hexc('#FFC2DE'))
+    """A blob of pink shampoo foam (also the colour splash on the water). The face carrier puts
+    the picture's centre at her hair's top-right edge, so the blob is drawn 42 left and 18 below
+    the centre: on her crown, where the shampoo drop lands."""
+    bw, bh, dx, dy = BLOB
+    cx, cy = w / 2 + dx, h / 2 - dy
+    lather(ctx, cx, cy, bw - 4, bh - 4, seed=8, tint=S.hexc('#FFC2DE'))
     for i in range(3):
-        S.bubble(ctx, w * (0.25 + 0.25 * i), h * 0.3, h * 0.12, 'pink')
+        S.bubble(ctx, cx + bw * (0.25 * i - 0.25), cy - bh * 0.2, bh * 0.12, 'pink')
 
 
 def pink_swirl(ctx, w, h):
@@ -488,8 +532,25 @@ def dirty_hair(ctx, w, h, frame, pos, rot, scale):
         S.stroke(ctx, S.darker('hair_wet', 0.3), max(1.5, PR.lw(ctx, 0.03)), 0.8)
 
 
+def lather(ctx, cx, cy, w, h, seed=1, tint='foam'):
+    """A round puff of lather filling the oval w x h around (cx, cy): overlapping soft balls
+    with a few glossy bubbles, no flat side (it sits on her hair, not in water)."""
+    rnd = random.Random(seed)
+    r = min(w, h) * 0.3
+    puffs = [(cx, cy, r * 1.15)]
+    for i in range(7):
+        a = i * 2 * math.pi / 7 + rnd.uniform(-0.2, 0.2)
+        puffs.append((cx + math.cos(a) * (w / 2 - r), cy + math.sin(a) * (h / 2 - r), r * rnd.uniform(0.85, 1.0)))
+    for px, py, pr in puffs:
+        S.circle(ctx, px, py, pr)
+    S.paint(ctx, tint, lw=2, line=S.hexc('#A9D8EE'), light=0.5, dark=0.08)
+    for px, py, pr in puffs[1:4]:
+        S.shine(ctx, px - pr * 0.3, py - pr * 0.35, pr * 0.35, pr * 0.22, 0.8)
+    S.bubble(ctx, cx + w * 0.18, cy - h * 0.12, r * 0.4)
+
+
 def head_bubble(ctx, w, h):
-    S.foam(ctx, 2, 2, w - 4, h - 4, seed=w)
+    lather(ctx, w / 2, h / 2, w - 4, h - 4, seed=w)
 
 
 # --- the catalogue -------------------------------------------------------------------------
@@ -502,14 +563,17 @@ picture('BV_shalf_window.png', 250, 230, shelf, note='the colour bottle and the 
 picture('BV_backbubbles.png', 520, 300, back_bubbles)
 for _i, _n in enumerate(family('BV_wallbubbles%d.png', range(1, 4))):
     picture(_n, 150, 120, bubbles_cluster, seed=_i + 1)
-# Water: 960 x 300 around (238, 102) fills the tub from off-screen left to x 718 and up to
-# y 252, where the water line runs; the coloured water is the same area at 2.5 x 2.4.
-picture('bath_water.png', 960, 300, water, note='fills the tub up to y 252')
-picture('bath_water1.png', 384, 125, pink_water, note='scaled 2.5 x 2.4 it covers bath_water.png')
+# Water: 960 x 346 around (238, 102) fills the tub from off-screen left to x 718 and up to
+# y 275, under the water line's wave (at 273); the coloured water is the same area at 2.5 x 2.4.
+# The plug hole at (470, 28) is where the flowers go down when the tub drains.
+picture('bath_water.png', 960, 346, water, plug=(470 - (238 - 480), 275 - 28), note='fills the tub up to y 275')
+picture('bath_water1.png', 384, 144, pink_water, note='scaled 2.5 x 2.4 it covers bath_water.png')
 picture('BV_bubble_bath1.png', 260, 120, foam_heap, seed=1)
 picture('BV_bubble_bath.png', 220, 110, foam_heap, seed=2)
-picture('BV_charhand.png', 190, 90, char_hand)
-picture('BV_charleg.png', 180, 130, char_leg, note='anchor (1, 1): the kick pivots at the knee')
+# Her other arm reaches from her shoulder (616, 442) to the rim at (664, 328): the picture spreads
+# that far either side of its place (132, 302), transparent but for the arm.
+picture('BV_charhand.png', 1112, 320, char_hand, note='her other arm, down to the rim at her side')
+picture('BV_charleg.png', 180, 130, char_leg, note='anchor (1, 1): the kick pivots at the knee, the thigh goes into the foam')
 for _i in family('water_line_%d.png', range(0, 19)):
     picture(_i, 720, 50, water_line, frame=int(_i[11:-4]), note='19 frames, one wave cycle')
 for _n in family('BV_line%d.png', (2, 3)):
@@ -522,7 +586,7 @@ picture('BV_Tool_flower--tray.png', 140, 100, tool_tray)
 picture('BV_movecommonTray1.png', 140, 100, tool_tray, tilt=-0.25, note='the tray in the hand, tipped')
 picture('BV_Tool_colors_bottel.png', 90, 130, colour_bottle)
 picture('BV_Tool_brush_icone.png', 90, 130, mask_brush)
-picture('BV_Tool_shower_icone.png', 110, 120, shower_icon)
+picture('BV_Tool_shower_icone.png', 450, 240, shower_icon, note='the shower itself right of the tap, at (335, 525)')
 picture('BV_Tool_Shampoo_icone.png', 90, 140, shampoo)
 picture('BV_moveShampoo.png', 90, 140, shampoo, note='the bottle in the hand')
 picture('BV_Tool_hairdryer_icone.png', 130, 110, dryer_icon)
@@ -534,7 +598,7 @@ picture('ShaworStrip.png', 490, 60, jet, note='rotated 40 deg its box reaches fr
 picture('hairdryer.png', 380, 1060, dryer_move, note='handle 300 above the centre, nozzle at (+85, +475)')
 picture('drayerStrip.png', 420, 80, jet, color='white', note='from the nozzle 205 to the right')
 picture('Shampoo_drop.png', 40, 56, shampoo_drop)
-picture('BV_Shampoo1.png', 120, 90, blob)
+picture('BV_Shampoo1.png', 184, 104, blob, note='the blob 42 left of and 18 below the centre')
 picture('Pink_Wateranimtion.png', 200, 150, pink_swirl)
 picture('BV_waterroses_flower.png', 480, 200, petals)
 picture('flower1.png', 70, 70, bath_flower, kind=1)
@@ -553,7 +617,7 @@ picture('BV_face_mask_new.png', 240, 240, face_mask, frame=C.BATH_WORLD,
 picture('dirty-hair.png', 500, 520, dirty_hair, frame=C.BATH_WORLD,
         pos=carrier_to_world(CARRIER / 1.3, CARRIER * 0.125), rot=20.0, scale=0.8,
         note='child of the carrier at (w/1.3, h*0.125), scale 0.8, 20 deg: lines up with her hair')
-picture('bubble_bath.png', 58, 52, head_bubble)
+picture('bubble_bath.png', 46, 42, head_bubble, note='25 of them make the cap of lather on her hair')
 
 # Hair pictures for the bath's three hair slots: the same boxes as the skeleton's own, so a
 # swapped picture lands where the slot's picture was. Wet after the shower, fluffier as it dries.

@@ -234,15 +234,19 @@ def popup_box(ctx, w, h):
     S.paint(ctx, S.hexc('#FFF1F7'), lw=6, line=S.hexc('#E0559E'), light=0.0, dark=0.05)
     S.rrect(ctx, 26, 26, W - 60, H - 62, 32)
     S.stroke(ctx, S.hexc('#FFB3D1'), 5)
-    T.draw(ctx, 'Language', W / 2, 58, 'Noto Sans', 38, 'white', outline=4, outline_color=S.hexc('#C93C7A'),
+    # The heading stands in the band above the top row of buttons (their tops reach 38 below it),
+    # with a star either side; the close button sits on the top-right corner.
+    T.draw(ctx, 'Language', W / 2, 56, 'Noto Sans', 38, 'white', outline=4, outline_color=S.hexc('#C93C7A'),
            bold='heavy', fill_grad=(S.hexc('#FFE08A'), S.hexc('#FF9F43')))
-    for x, y in ((60, 60), (W - 70, 64), (70, H - 70), (W - 70, H - 66)):
+    for x, y in ((W / 2 - 150, 58), (W / 2 + 150, 58), (70, H - 70), (W - 70, H - 66)):
         S.star(ctx, x, y, 16, 7, 5, round_=0.3)
         S.paint(ctx, 'yellow', lw=2)
 
 
 picture('Complete_PopupBg.png', 1024, 768, popup_bg)
-picture('PopUp_Box.png', 640, 840, popup_box)
+# Turned, the board is 840 x 720 around the window centre: its top edge at 744, 100 above the top
+# row of buttons (at 594, scale 0.6), which leaves the heading its own band.
+picture('PopUp_Box.png', 720, 840, popup_box)
 
 LANG_NAMES = [('中文', 'Noto Sans CJK SC', '#FF7A6B'), ('Français', 'Noto Sans', '#4FA8F0'),
               ('Deutsch', 'Noto Sans', '#FFB43C'), ('Español', 'Noto Sans', '#F0504F'),

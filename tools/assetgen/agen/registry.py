@@ -27,14 +27,29 @@ class Job:
         h = hashlib.sha1()
         h.update(self.kind.encode())
         h.update(self.name.encode())
-        h.update(repr(sorted(self.params.items())).encode())
+        h.update(stable_repr(sorted(self.params.items())).encode())
         h.update(source_digest(self.module).encode())
         return h.hexdigest()[:16]
 
     def recipe(self):
         fn = '%s.%s' % (self.module.split('.')[-1], self.func.__name__)
-        args = ', '.join('%s=%r' % kv for kv in sorted(self.params.items()) if kv[0] not in ('w', 'h'))
+        args = ', '.join('%s=%s' % (k, stable_repr(v)) for k, v in sorted(self.params.items()) if k not in ('w', 'h'))
         return '%s(%s)' % (fn, args) + (' - ' + self.note if self.note else '')
+
+
+def stable_repr(v):
+    """repr() without what changes from run to run: a function parameter is named by its module
+    and name, not by its address, so the digest and the manifest repeat."""
+    if callable(v):
+        return '<function %s.%s>' % (v.__module__.split('.')[-1], getattr(v, '__qualname__', repr(v)))
+    if isinstance(v, (list, tuple)):
+        inner = ', '.join(stable_repr(x) for x in v)
+        if isinstance(v, tuple):
+            return '(%s%s)' % (inner, ',' if len(v) == 1 else '')
+        return '[%s]' % inner
+    if isinstance(v, dict):
+        return '{%s}' % ', '.join('%s: %s' % (stable_repr(k), stable_repr(x)) for k, x in v.items())
+    return repr(v)
 
 
 def source_digest(module):

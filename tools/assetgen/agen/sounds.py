@@ -86,6 +86,10 @@ FX = {
 
 
 def run(cmd):
+    # sox seeds its dither and its noise generators from the clock unless told to repeat itself
+    # (-R), so every sox call runs repeatable: an unchanged recipe gives the same bytes.
+    if cmd[0] == 'sox':
+        cmd = ['sox', '-R'] + cmd[1:]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
@@ -109,7 +113,9 @@ def even_out(src, dst, peak='-2'):
 
 def encode(wav, out, kbps='40'):
     if out.endswith('.m4a'):
-        run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', wav, '-c:a', 'aac', '-b:a', '48k', out])
+        # bitexact: no encoder version or creation time in the file, only the sound
+        run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', wav, '-map_metadata', '-1',
+             '-fflags', '+bitexact', '-flags:a', '+bitexact', '-c:a', 'aac', '-b:a', '48k', out])
     else:
         run(['lame', '--quiet', '--noreplaygain', '-m', 'm', '-b', kbps, '--resample', '22.05', wav, out])
 
