@@ -248,3 +248,25 @@ TEST_F(PartyRunner, APartyLeftMidMusicIsSilentOnTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// --start is the development way into the party: a place it does not know is refused by name.
+TEST(PartyStart, AnUnknownPlaceIsRefusedNamingIt) {
+  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / ("party-start-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* place : {"nowhere", "party:7", "pool:2"}) {
+    const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                std::string(SORVELLA_SORVELLA_EXE) + "' --headless --start '" + place +
+                                "' --assets '" + SORVELLA_ASSET_DIR + "' --data-dir '" + (dir / "data").string() +
+                                "' --tour-dir tour > out.log 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0) << place;
+    std::ifstream in(dir / "out.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(std::string("there is no place \"") + place + "\""), std::string::npos) << text.str();
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
