@@ -523,6 +523,8 @@ void DancePartyView::checkLevelComplete(float) {
   isPartyComplete = true;
   SoundRules::playCut(SoundRules::kDanceCompletionLine);
   stopAllActions();
+  // That also stops a banner squeeze half-way: the view takes the host's last squeeze at once.
+  ScaleMyView_Init();
   ::Particle->ResetParticle(true, {0, 0}, kCompletionBurstDelay, false);
   SoundRules::play(SoundRules::kEndingBurst);
   DanceSetting->OpenSettingPanel();

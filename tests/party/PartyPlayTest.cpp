@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/LevelScreen.h"
+#include "shell/HostEntry.h"
 #include "shell/SceneRoutes.h"
 
 using engine::Vec2;
@@ -367,6 +368,26 @@ TEST(PartyCompletion, RunsWithinASecondOfTheFourthAnswerExactlyOnce) {
   p.tap(party::Drinks);
   p.advance(1.1);
   EXPECT_EQ(p.played("Cheers Glass.mp3"), cheers + 1);
+}
+
+TEST(PartyCompletion, ABannerSqueezeUnderWayWhenThePartyEndsStillArrives) {
+  // The completion stops every action of the scene layer, the squeeze's among them.
+  Party p;
+  for (int i = 0; i < party::kShowCount - 1; ++i) ASSERT_NE(p.answerNext(), 0);
+  const int last = p.waitForRequest();
+  ASSERT_NE(last, 0);
+  p.tap(static_cast<Show>(last));
+  // The completion check runs on whole seconds of the scene's life: squeeze just before the next.
+  const double check = std::ceil(p.driver().time() + 0.3);
+  p.advance(check - 0.25 - p.driver().time());
+  ASSERT_FALSE(p.view()->partyComplete());
+  hostScaleMyView("79");
+  p.driver().step(2);
+  EXPECT_GT(p.view()->getScaleY(), 0.8f) << "the squeeze is under way";
+  p.advance(0.4);
+  ASSERT_TRUE(p.view()->partyComplete());
+  p.advance(1);
+  EXPECT_FLOAT_EQ(p.view()->getScaleY(), 0.8f);
 }
 
 // --- moods -----------------------------------------------------------------------------------------
