@@ -1,7 +1,11 @@
 // The game's entry: the same C++ entry points the Android library's JNI functions forward to.
 #include "hosts/desktop/GameEntry.h"
 
+#include <string>
+
+#include "shell/GameGlobals.h"
 #include "shell/HostEntry.h"
+#include "shell/SceneRoutes.h"
 
 namespace desktop {
 namespace {
@@ -16,9 +20,41 @@ constexpr HostCallback kCallbacks[] = {
     {"AdColonyVideoShown", &videoShown},
 };
 
+// --start PLACE for development: the places by name, and the `whichLevel` each one stands for (the
+// party belongs to the beach spa). "party:N" is the party after a spa visit that chose lights and
+// tub design N.
+struct Place {
+  const char* name;
+  Route route;
+  int whichLevel;  // 0: left as it is
+};
+constexpr Place kPlaces[] = {
+    {"title", Route::Title, 0},     {"map", Route::Map, 0},           {"bath", Route::Bath, 1},
+    {"beach-spa", Route::BeachSpa, 2}, {"pool", Route::Pool, 3},      {"makeover", Route::MakeOver, 4},
+    {"dress-up", Route::DressUp, 5}, {"party", Route::DanceParty, 2},
+};
+
+bool startAt(const std::string& place) {
+  std::string name = place;
+  int choice = 0;
+  if (const size_t colon = place.find(':'); colon != std::string::npos) {
+    name = place.substr(0, colon);
+    const std::string n = place.substr(colon + 1);
+    if (name != "party" || n.size() != 1 || n[0] < '0' || n[0] > '3') return false;
+    choice = n[0] - '0';
+  }
+  for (const Place& p : kPlaces) {
+    if (name != p.name) continue;
+    if (p.whichLevel != 0) whichLevel = p.whichLevel;
+    if (p.route == Route::DanceParty) topLightNo = choice;
+    return SceneRoutes::go(p.route, 0);
+  }
+  return false;
+}
+
 // Every scene: the title, the map, then each activity from its place on the map and back (the
 // back key answers 2 s after a scene starts). The dance party is reached only by finishing the
-// beach spa, so the tour does not show it.
+// beach spa, so the tour does not show it (`--start party` begins there).
 constexpr const char* kTour = R"(
 wait 3
 screenshot 01-main-screen.png
@@ -60,7 +96,8 @@ screenshot 09-main-screen-again.png
 
 const GameEntry& gameEntry() {
   static const GameEntry entry{"game", &rendererStart, kCallbacks,
-                               static_cast<int>(sizeof kCallbacks / sizeof kCallbacks[0]), kTour};
+                               static_cast<int>(sizeof kCallbacks / sizeof kCallbacks[0]), kTour,
+                               &startAt};
   return entry;
 }
 

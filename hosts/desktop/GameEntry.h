@@ -21,6 +21,9 @@ struct GameEntry {
   int callbackCount;
   /// The script of the headless tour (design units; screenshot names relative to the tour folder).
   const char* tourScript;
+  /// --start PLACE, right after the first renderer start: shows that place at once; false when
+  /// there is no such place (null: this executable has no places).
+  bool (*startAt)(const std::string& place) = nullptr;
 };
 
 /// The entry this executable was built with.

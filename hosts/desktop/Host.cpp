@@ -209,6 +209,10 @@ bool DesktopHost::start(std::string& error) {
     d.runWithScene(scene);
   } else {
     gameEntry().rendererStart(w, h);
+    if (!options_.start.empty() && !(gameEntry().startAt && gameEntry().startAt(options_.start))) {
+      error = "--start: there is no place \"" + options_.start + "\"";
+      return false;
+    }
   }
   started_ = true;
   reportSceneChange();  // the first scene shows from the start

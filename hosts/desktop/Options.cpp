@@ -33,13 +33,15 @@ bool parseSeed(const std::string& s, unsigned long long& out) {
 
 const char* usageText() {
   return "usage: sorvella [--headless] [--script FILE] [--seed N] [--events FILE] [--data-dir DIR]\n"
-         "                [--assets DIR] [--size WxH] [--lang CODE] [--tour-dir DIR]\n"
+         "                [--assets DIR] [--size WxH] [--lang CODE] [--tour-dir DIR] [--start PLACE]\n"
          "       sorvella --view-skeleton FILE.json [--atlas FILE.atlas] [--animation NAME]\n"
          "       sorvella --view-particles FILE.plist\n"
          "  --headless      draw offscreen with stepped time, as fast as possible; without a\n"
          "                  script, play the built-in tour and write its screenshots\n"
          "  --script FILE   run the scripted touches and checks in FILE, then quit\n"
-         "  --events FILE   write the events stream there (default: standard output)\n";
+         "  --events FILE   write the events stream there (default: standard output)\n"
+         "  --start PLACE   for development: begin at title, map, bath, beach-spa, pool, makeover,\n"
+         "                  dress-up or party (party:N shows the spa's lights and tub design N)\n";
 }
 
 std::string defaultDataDir() {
@@ -80,6 +82,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(out.assetDir)) return false;
     } else if (a == "--lang") {
       if (!value(out.lang)) return false;
+    } else if (a == "--start") {
+      if (!value(out.start)) return false;
     } else if (a == "--tour-dir") {
       if (!value(out.tourDir)) return false;
     } else if (a == "--view-skeleton") {

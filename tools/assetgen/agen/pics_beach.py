@@ -130,20 +130,60 @@ def figure(ctx, w, h, pos, frame, part):
         arm_pose(ctx, side, pose)
 
 
+# The party's right-arm poses, in head units: (elbow, hand) from the shoulder. The dance frames
+# swing a bent arm up, out and back over the head, with swishes behind the hand and a note.
+GIRL_ARMS = {
+    '01': ((1.25, -2.45), (1.3, -3.3)), '02': ((1.65, -2.0), (1.7, -1.15)),
+    '03-01': ((1.75, -1.85), (1.45, -0.55)), '03-02': ((1.85, -1.65), (1.75, -0.3)),
+    '04': ((1.8, -1.9), (1.95, -0.85)), '05': ((1.9, -1.45), (2.25, -0.1)), '06': ((1.7, -1.35), (1.75, 0.35)),
+    '07-01': ((1.85, -1.9), (2.05, -0.75)), '07-02': ((1.95, -1.45), (2.2, 0.05)),
+    '07-03': ((1.8, -1.2), (1.95, 0.6)),
+    '08-01': ((1.75, -1.05), (1.45, 0.55)), '08-02': ((2.05, -1.2), (2.45, 0.25)),
+    '08-03': ((2.0, -1.75), (2.7, -0.75)),
+}
+# The boy stands left of the princess: his right arm rises over his own shoulder, never behind her.
+BOY_ARMS = {
+    '-01': ((1.35, -2.6), (1.4, -3.5)), '02-01': ((1.8, -2.1), (1.45, -1.1)),
+    '02-02': ((1.85, -1.8), (1.45, -0.45)), '03': ((1.9, -1.7), (1.5, -0.5)),
+    '04-01': ((1.95, -1.1), (1.5, 0.6)), '04-02': ((1.8, -0.9), (1.3, 1.0)),
+    '05-01': ((1.9, -1.6), (1.55, -0.4)), '05-02': ((1.85, -0.9), (1.45, 0.8)),
+    '06-01': ((1.75, -0.75), (1.25, 1.3)), '06-02': ((1.95, -0.55), (1.7, 1.5)),
+    '06-03': ((1.9, -1.05), (1.6, 0.95)),
+}
+DANCE_SWISH = {'08-01': -1, '08-02': 0, '08-03': 1, '06-01': -1, '06-02': 0, '06-03': 1}
+
+
+def party_arm(ctx, shoulder, elbow, hand, w, color='skin'):
+    """A bent arm: upper arm and forearm as rounded capsules, the hand at the end."""
+    PR.arm(ctx, shoulder[0], shoulder[1], elbow[0], elbow[1], w, color=color, hand=False)
+    PR.arm(ctx, elbow[0], elbow[1], hand[0], hand[1], w * 0.92)
+
+
+def dance_cue(ctx, pose, hx, hy):
+    """Motion swishes trailing the dancing hand (the way it came from) and a note beside it."""
+    way = DANCE_SWISH.get(pose)
+    if way is None:
+        return
+    for i, r in enumerate((0.45, 0.62)):
+        a0 = math.pi * (0.15 + 0.25 * way)
+        ctx.new_sub_path()
+        ctx.arc(hx, hy, r, a0 - 0.55, a0 + 0.55)
+        S.stroke(ctx, 'white' if i == 0 else 'yellow', PR.lw(ctx, 0.06), 0.9)
+    I.note(ctx, hx + 0.1 - 0.45 * way, hy + 0.7, 0.38)
+
+
 def arm_pose(ctx, side, pose):
     s = -1 if side == 'L' else 1
     sh = (s * 0.95, -1.5)
-    poses = {
-        '01': (s * 1.3, -3.3), '02': (s * 1.6, -1.2), '03-01': (s * 1.3, -0.4), '03-02': (s * 1.5, -0.2),
-        '04': (s * 1.6, -0.8), '05': (s * 1.9, 0.2), '06': (s * 1.6, 0.5), '07-01': (s * 1.7, -0.6),
-        '07-02': (s * 1.9, 0.3), '07-03': (s * 1.8, 0.9), '08-01': (s * 1.9, -0.5), '08-02': (s * 1.6, 0.6),
-        '08-03': (s * 2.0, 0.2),
-    }
-    hx, hy = poses.get(pose, (s * 1.3, -3.3))
-    PR.arm(ctx, sh[0], sh[1], hx, hy, 0.34)
+    (ex, ey), (hx, hy) = GIRL_ARMS.get(pose, GIRL_ARMS['01'])
+    if s < 0 or pose == '01':
+        PR.arm(ctx, sh[0], sh[1], s * 1.3, -3.3, 0.34)  # the resting arm, as the spa's figure has it
+        return
+    party_arm(ctx, sh, (ex, ey), (hx, hy), 0.34)
     held = {'03-01': 'glass', '03-02': 'glass', '04': 'popper', '05': 'popper', '06': 'popper',
             '07-01': 'string', '07-02': 'string', '07-03': 'string'}.get(pose)
     holding(ctx, held, hx, hy)
+    dance_cue(ctx, pose, hx, hy)
 
 
 def holding(ctx, held, hx, hy):
@@ -199,13 +239,11 @@ def boy_part(ctx, w, h, pos, part):
     elif part.startswith('hand'):
         pose = part[4:]
         sh = (1.1, -1.6)
-        pts = {'-01': (1.4, -3.5), '02-01': (1.6, -1.2), '02-02': (1.5, -0.4), '03': (1.7, -0.8),
-               '04-01': (1.9, 0.2), '04-02': (1.6, 0.5), '05-01': (1.7, -0.6), '05-02': (1.9, 0.4),
-               '06-01': (1.9, -0.5), '06-02': (1.6, 0.6), '06-03': (2.0, 0.2)}
-        hx, hy = pts[pose]
-        PR.arm(ctx, sh[0], sh[1], hx, hy, 0.36)
+        (ex, ey), (hx, hy) = BOY_ARMS[pose]
+        party_arm(ctx, sh, (ex, ey), (hx, hy), 0.36)
         held = {'02-01': 'glass', '02-02': 'glass', '03': 'popper', '04-01': 'popper', '04-02': 'popper',
                 '05-01': 'string', '05-02': 'string'}.get(pose)
+        dance_cue(ctx, pose, hx, hy)
         holding(ctx, held, hx, hy)
 
 
@@ -489,7 +527,8 @@ for _n, _w, _h, _pos, _part in PFIG:
 for _k in range(1, 5):
     picture('P4G_girl_eye_ani_%d_03.png' % _k, 100, 44, figure, pos=(580, 455), frame=PG, part='lid%d' % _k)
 for _pose in ('01', '02', '03-01', '03-02', '04', '05', '06', '07-01', '07-02', '07-03', '08-01', '08-02', '08-03'):
-    picture('P4G_R-hand%s.png' % _pose, 240, 280, figure, pos=(580, 330), frame=G, part='handR' + _pose)
+    picture('P4G_R-hand%s.png' % _pose, 340, 420, figure, pos=(580, 330), frame=G, part='handR' + _pose,
+            note='the party right arm: bent, the dance frames swing it over her head')
 BOYP = [('P4B_body.png', 240, 320, (340, 300), 'body'), ('P4B_boy_eyeback_L_03.png', 40, 48, (364, 499), 'eyeback_L'),
         ('P4B_boy_eyeback_R_03.png', 40, 48, (411, 499), 'eyeback_R'), ('P4B_boy_eyeball_L_03.png', 26, 26, (364, 499), 'eyeball_L'),
         ('P4B_boy_eyeball_R_03.png', 26, 26, (411, 499), 'eyeball_R'), ('P4B_face_of_boy.png', 160, 180, (385, 425 + 90), 'face'),
@@ -499,7 +538,8 @@ for _n, _w, _h, _pos, _part in BOYP:
 for _k in range(1, 4):
     picture('P4B_boy_eye_ani_%d_03.png' % _k, 110, 44, boy_part, pos=(388, 500), part='lid%d' % _k)
 for _pose in ('-01', '02-01', '02-02', '03', '04-01', '04-02', '05-01', '05-02', '06-01', '06-02', '06-03'):
-    picture('P4B_R-hand%s.png' % _pose, 260, 300, boy_part, pos=(340, 300), part='hand' + _pose)
+    picture('P4B_R-hand%s.png' % _pose, 420, 760, boy_part, pos=(340, 300), part='hand' + _pose,
+            note='the party right arm: bent, the dance frames swing it over his head')
 # Treatments
 picture('hairMaskPhase3_self.png', 270, 110, shelf)
 for _k in (1, 2, 3):
