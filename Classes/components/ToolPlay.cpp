@@ -240,8 +240,8 @@ void ToolPlay::pulse(int id) {
   if (!e || !e->tool.icon) return;
   Sprite* icon = e->tool.icon;
   icon->stopActionByTag(kPulseTag);
-  Action* a = forever({ScaleTo::create(config_.pulseTime, e->tool.pulse * POSX()),
-                       ScaleTo::create(config_.pulseTime, POSX())});
+  const float rest = e->tool.restScale * POSX();
+  Action* a = forever({ScaleTo::create(config_.pulseTime, e->tool.pulse * rest), ScaleTo::create(config_.pulseTime, rest)});
   a->setTag(kPulseTag);
   icon->runAction(a);
 }
@@ -250,7 +250,7 @@ void ToolPlay::dim(int id) {
   Entry* e = find(id);
   if (!e || !e->tool.icon) return;
   e->tool.icon->stopAllActions();
-  e->tool.icon->setScale(POSX());
+  e->tool.icon->setScale(e->tool.restScale * POSX());
   e->tool.icon->setOpacity(static_cast<uint8_t>(config_.dimmed));
 }
 

@@ -94,7 +94,8 @@ class ToolPlay {
     /// The way home (none: a linear move in the return time); also used by putAway.
     std::function<engine::FiniteTimeAction*(engine::Vec2 to)> glide;
     int homeZ = -1;           ///< z-order once back (-1: it keeps the carried one)
-    float pulse = 1;          ///< breathing scale while lit
+    float pulse = 1;          ///< breathing scale while lit, of its rest scale
+    float restScale = 1;      ///< the icon's scale at rest and dimmed, of the design scale
     bool pointerBack = true;  ///< the pointer shows again once the tool is back
 
     // The scene's own part.

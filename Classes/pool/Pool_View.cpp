@@ -56,6 +56,7 @@ bool Pool_View::init() {
   scheduleOnce(&Pool_View::water_ani, kLoopsStartAfter);
   scheduleOnce(&Pool_View::indicationAction, kHintDelay);
   startChatter(&Pool_View::on_chair_sound);
+  setUpDrink();
 
   setTouchEnabled(false);
   finishFrame();
@@ -299,11 +300,8 @@ void Pool_View::phaseComplete(float) {
 
 void Pool_View::ccTouchesBegan(const std::vector<Touch*>& touches, Event*) {
   const Vec2 p = recordTouch(touches);
-  if (ready && drinkOnTable_->boundingBox().containsPoint(p)) {
-    tapDrink();
-    return;
-  }
-  if (!isFloatsOpen || !ready) return;
+  toolPlay_.touchBegan(p);
+  if (toolPlay_.held(kDrinkTool) || !isFloatsOpen || !ready) return;
   if (ballTarget_->boundingBox().containsPoint(p)) {
     swimTo(Ball);
   } else if (tube_->boundingBox().containsPoint(p)) {
@@ -312,19 +310,40 @@ void Pool_View::ccTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 }
 
 void Pool_View::ccTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-  const Vec2 p = recordTouch(touches);
-  if (drinkStep_ != 2 || place_ == 1) return;
-  drinkOnTable_->setVisible(false);
-  if (PoolSetting) PoolSetting->HideSettingPanel();
-  drinkInHand_->setPosition({p.x, p.y + kDrinkLift * POSY()});
-  if (drinkInHand_->boundingBox().intersectsRect(mouth_->boundingBox())) drink();
+  toolPlay_.touchMoved(recordTouch(touches));
 }
 
 void Pool_View::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
   recordTouch(touches);
-  if (drinkStep_ != 2) return;
+  toolPlay_.release();
+}
+
+// --- swims and drinks ----------------------------------------------------------------------------
+
+void Pool_View::setUpDrink() {
+  toolPlay_.bind(this, &Pool_View::TouchEnable, &Pool_View::TouchEnable);
+  toolPlay_.configure({}, &mood_, PoolSetting, nullptr);
+  ToolPlay::Tool t;
+  t.id = kDrinkTool;
+  t.icon = drinkOnTable_;
+  t.needsLit = false;  // it stands at 250 after a drink and is tapped all the same
+  t.may = [this] { return ready; };
+  t.endsOrder = true;
+  t.carried = drinkInHand_;
+  t.lift = {0, kDrinkLift};
+  t.carriedZ = kDrinkRaisedZ;
+  t.work = ToolPlay::Work::Drop;
+  t.target = mouth_;
+  t.returns = false;  // let go short, it is simply back on the table: touch stays on
+  t.taken = [this](Vec2) { tapDrink(); };
+  t.moved = [this](Vec2) { drinkOnTable_->setVisible(false); };
+  t.released = [this] { drinkLetGo(); };
+  t.done = ToolPlay::member(this, &Pool_View::drink);
+  toolPlay_.add(std::move(t));
+}
+
+void Pool_View::drinkLetGo() {
   drinkStep_ = 3;
-  if (PoolSetting) PoolSetting->ShowSettingPanel();
   drinkOnTable_->setVisible(true);
   drinkOnTable_->setOpacity(255);
   drinkOnTable_->setPosition(kDrinkAt);
@@ -334,8 +353,6 @@ void Pool_View::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
   beckon();
 }
 
-// --- swims and drinks ----------------------------------------------------------------------------
-
 void Pool_View::tapDrink() {
   if (!isFirstDrinkTapDone) {
     isFirstDrinkTapDone = true;
@@ -343,7 +360,6 @@ void Pool_View::tapDrink() {
     resetMoodTimers();
     mood_.resetAfterReaction();
   }
-  SoundRules::play(SoundRules::kToolTap);
   drinkStep_ = 2;
   if (place_ == 1) {
     // In the water: she climbs out and sits on the chair again.
@@ -378,7 +394,7 @@ void Pool_View::tapDrink() {
   Character_Breathing();
 }
 
-void Pool_View::drink() {
+void Pool_View::drink(float) {
   drinkInHand_->setVisible(false);
   if (PoolSetting) PoolSetting->ShowSettingPanel();
   hintHand_->setPosition(kParked);

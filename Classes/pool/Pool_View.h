@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/MoodFamily.h"
+#include "components/ToolPlay.h"
 #include "pool/Pool_ViewLayout.h"
 #include "shell/SceneFrame.h"
 
@@ -54,6 +55,8 @@ class Pool_View : public SceneFrame {
   void fade_on_chair1(float dt = 0);
   /// The sip.
   void fade_on_water1(float dt = 0);
+  /// The drink has reached her mouth: she drinks.
+  void drink(float dt = 0);
   void finish_drink(float dt = 0);
   void drinkExpression(float dt = 0);
   void Character_Breathing();
@@ -113,9 +116,10 @@ class Pool_View : public SceneFrame {
   void resetMoodTimers();
   void beckon();
   void grant(int wish, int bubbleNumber);
+  void setUpDrink();
   void tapDrink();
+  void drinkLetGo();
   void swimTo(pool::Float f);
-  void drink();
   void startChatter(void (Pool_View::*member)(float));
   /// Plays one frame on a sprite (its picture replaced for good).
   static void showFrame(engine::Sprite* s, const char* picture);
@@ -137,6 +141,8 @@ class Pool_View : public SceneFrame {
   float chatterEvery_ = 0;
 
   MoodFamily mood_;
+  ToolPlay toolPlay_;
+  static constexpr int kDrinkTool = 1;
 
   // Nodes (owned by the scene graph).
   engine::Sprite* floor_ = nullptr;
