@@ -63,7 +63,6 @@ FiniteTimeAction* brushHome(Vec2 to) {
   return Spawn::create({ScaleTo::create(0.4f, 0), MoveTo::create(0.2f, to)});
 }
 
-bool hits(const Node* a, const Node* b) { return a && b && a->boundingBox().intersectsRect(b->boundingBox()); }
 
 constexpr int kHandHintTag = 7101;  // a pending handIndicationView
 
@@ -94,6 +93,7 @@ bool Princess_Phase3::init() {
   buildBathAndTap();
   buildBeachObjects();
   buildTools();
+  setUpTools();
 
   stepNumber_ = 1;
   setTouchEnabled(false);
@@ -313,7 +313,8 @@ void Princess_Phase3::buildTools() {
   for (Sprite** tool : {&shower_, &towel_}) {
     const ToolDef& t = tool == &shower_ ? kShower : kTowel;
     Sprite* s = addPicture({t.picture, t.home, t.z, Fit::None});
-    s->setScale(-kHeldToolScale * POSX(), kHeldToolScale * POSY());  // mirrored
+    s->setFlipX(true);  // mirrored
+    s->setScale(kHeldToolScale * POSX(), kHeldToolScale * POSY());
     s->setOpacity(kDimmed);
     *tool = s;
   }
@@ -440,6 +441,237 @@ std::span<Sprite* const> Princess_Phase3::stepDrops() const {
 
 Sprite* Princess_Phase3::stepPicture() const { return stepNumber_ == 3 ? faceMask_ : hairPack_; }
 
+// --- tool play -----------------------------------------------------------------------------------
+
+void Princess_Phase3::setUpTools() {
+  toolPlay_.bind(this, &Princess_Phase3::TouchEnable, &Princess_Phase3::toolReturned);
+  ToolPlay::Config config;
+  config.bob = kHandStops[2].bob;
+  toolPlay_.configure(config, &mood_, BeachSetting, hand_);
+  auto toChair = [](Vec2 to) { return glideHome(to, {kHeldToolScale * POSX(), kHeldToolScale * POSY()}); };
+
+  // A colour button hands the child its brush; over the hair (or face) the brush spreads the pack.
+  auto colour = [&](int id, int n, Sprite* button, Vec2 home, bool hair) {
+    ToolPlay::Tool t;
+    t.id = id;
+    t.icon = button;
+    t.may = [this, button, hair] { return button->isVisible() && !(hair ? isHairTimeDone : isFaceTimeDone); };
+    t.reaction = hair ? "Down_Right_Happy" : "Down_Left_Happy";
+    t.endsOrder = true;
+    t.carried = hair ? hairBrush_ : faceBrush_;
+    t.lift = hair ? kHairBrushLift : kFaceBrushLift;
+    t.carriedZ = kHairBrush.z;
+    t.work = ToolPlay::Work::Drop;
+    t.target = hair ? hairTarget_ : faceTarget_;
+    t.home = home;
+    t.glide = brushHome;
+    t.pulse = kButtonPulse;
+    t.taken = [this, n, button, hair](Vec2 p) {
+      (hair ? hairColour : faceColour) = n;
+      unschedule(&Princess_Phase3::handIndicationView);
+      hand_->setVisible(false);
+      button->runAction(ScaleTo::create(0.2f, 1.05f * POSX(), 1.05f * POSY()));
+      Sprite* brush = hair ? hairBrush_ : faceBrush_;
+      brush->setPosition(p + scaled(hair ? kHairBrushPick : kFaceBrushPick));
+      brush->stopAllActions();
+      brush->setScale(POSX(), POSY());
+      marker(kHairMarkerAt);
+    };
+    t.released = [this] { hideMarker(); };
+    if (hair) {
+      t.finished = [this] {
+        hideMarker();
+        touchOffFor(6.1f);
+      };
+      t.done = ToolPlay::member(this, &Princess_Phase3::hairOnMaskRun);
+    } else {
+      t.finished = [this] {
+        hideMarker();
+        touchOffFor(6);
+        const Vec2 at = faceTarget_->getPosition();
+        BeachPart->ResetParticle(false, {at.x - 10 * POSX(), at.y}, 0.1f, true);
+        scheduleOnce(&Princess_Phase3::towelHandIndi, 6);
+      };
+      t.done = ToolPlay::member(this, &Princess_Phase3::faceOnMaskRun);
+    }
+    toolPlay_.add(std::move(t));
+  };
+  for (int n = 3; n >= 1; --n) {
+    const auto i = static_cast<size_t>(n - 1);
+    colour(kHairColourTool + n - 1, n, hairColours_[i], kHairColours[i].home, true);
+  }
+  for (int n = 3; n >= 1; --n) {
+    const auto i = static_cast<size_t>(n - 1);
+    colour(kMaskColourTool + n - 1, n, maskColours_[i], kMaskColours[i].home, false);
+  }
+
+  // The towel dries the drops off her face; with nothing to dry it stays, and nothing after it in
+  // the order is tried.
+  ToolPlay::Tool towel;
+  towel.id = kTowelTool;
+  towel.icon = towel_;
+  towel.tapSound = false;
+  towel.endsOrder = true;
+  towel.carried = towel_;
+  towel.lift = kTowelOnFinger;
+  towel.carriedZ = kCarriedToolZ;
+  towel.carriedScale = kCarriedToolScale;
+  towel.riders = {{workingEnd_, kTowelOnFinger}};
+  towel.work = ToolPlay::Work::Rub;
+  towel.worker = workingEnd_;
+  towel.target = towelTarget_;
+  towel.home = kTowel.home;
+  towel.glide = toChair;
+  towel.restScale = kHeldToolScale;
+  towel.taken = [this](Vec2) {
+    bool wet = false;
+    for (Sprite* d : stepDrops()) wet = wet || d->getOpacity() > 1;
+    if (!wet || (stepNumber_ != 2 && stepNumber_ != 3)) {
+      toolPlay_.letGo(kTowelTool);
+      return;
+    }
+    react("Left_Happy");
+    marker(stepNumber_ == 2 ? kHairMarkerAt : kFaceMarkerAt);
+    towel_->setZOrder(++raiseCounter);
+    SoundRules::play(SoundRules::kToolTap);
+    // 122 rubs take the drops from 141 down to 19.
+    ToolPlay::Notches& n = toolPlay_.tool(kTowelTool).notches;
+    n.pictures.assign(stepDrops().begin(), stepDrops().end());
+    n.from = n.pictures.front()->getOpacity();
+    n.step = -1;
+    n.count = std::max(0, n.from - kDriedAtMost);
+  };
+  towel.working = [this] {
+    towelSound_.rub();
+    hideMarker();
+  };
+  towel.released = [this] { hideMarker(); };
+  towel.done = ToolPlay::member(this, &Princess_Phase3::dryingComplete);
+  toolPlay_.add(std::move(towel));
+
+  // The shower washes the pack or mask off: its working end over her head.
+  ToolPlay::Tool shower;
+  shower.id = kShowerTool;
+  shower.icon = shower_;
+  shower.may = [this] {
+    return (stepNumber_ == 2 || stepNumber_ == 3) && (isHairTimeDone || isFaceTimeDone) && !clock_->isVisible();
+  };
+  shower.reaction = "Left_Happy";
+  shower.noise = "shower.m4a";
+  shower.endsOrder = true;
+  shower.carried = shower_;
+  shower.lift = kShowerOnFinger;
+  shower.carriedZ = kCarriedToolZ;
+  shower.carriedScale = kCarriedToolScale;
+  shower.riders = {{workingEnd_, kWorkingEndOnShower}, {showerSpray_, kSprayOnShower}};
+  shower.work = ToolPlay::Work::Rub;
+  shower.worker = workingEnd_;
+  shower.target = hairTarget_;
+  shower.home = kShower.home;
+  shower.glide = toChair;
+  shower.restScale = kHeldToolScale;
+  shower.taken = [this](Vec2) {
+    marker(stepNumber_ == 2 ? kHairMarkerAt : kFaceMarkerAt);
+    shower_->setZOrder(++raiseCounter);
+    showerSpray_->resetSystem();
+    showerSpray_->setPosition(kSprayParked);  // until the first move
+    // 141 moves over her head wash it off, from wherever a wash let go before left it.
+    ToolPlay::Notches& n = toolPlay_.tool(kShowerTool).notches;
+    n.pictures.assign(stepDrops().begin(), stepDrops().end());
+    n.from = 0;
+    n.step = 1;
+    n.count = kWashedOver + 1;
+  };
+  shower.working = [this] {
+    hideMarker();
+    // The pack or mask fades as the water runs over it.
+    if (Sprite* picture = stepPicture()) {
+      const int o = picture->getOpacity();
+      picture->setOpacity(o > kPictureFadeFloor ? static_cast<uint8_t>(o - 1) : 0);
+    }
+  };
+  shower.released = [this] {
+    hideMarker();
+    SoundRules::stopAll();
+    showerSpray_->stopSystem();
+    showerSpray_->setPosition(touchLocation_ + scaled(kSprayOnShower));
+    if (largeDrops_[0]->getOpacity() > 1) scheduleOnce(&Princess_Phase3::towelHandIndi, 1);
+  };
+  shower.done = ToolPlay::member(this, &Princess_Phase3::washComplete);
+  toolPlay_.add(std::move(shower));
+
+  // A piece of the snack, from the plate to her lips.
+  ToolPlay::Tool snack;
+  snack.id = kSnackTool;
+  snack.icon = plateArea_;
+  snack.needsLit = false;  // the plate's touch area is seen-through
+  snack.may = [this] { return plateArea_->isVisible(); };
+  snack.endsOrder = true;
+  snack.carried = snackPiece_;
+  snack.lift = kPieceLift;
+  snack.carriedZ = kCarriedPieceZ;
+  snack.work = ToolPlay::Work::Drop;
+  snack.target = figure_[Lips];
+  snack.glide = [](Vec2 to) -> FiniteTimeAction* {
+    return Sequence::create({Spawn::create({MoveTo::create(0.2f, to), ScaleTo::create(0.4f, 0)}), DelayTime::create(0.01f)});
+  };
+  snack.taken = [this](Vec2 p) {
+    hand_->setVisible(false);
+    if (!isBiteTaken) marker(kMouthMarkerAt);
+    unschedule(&Princess_Phase3::handIndicationView);
+    if (!isSnackHintScheduled) {
+      isSnackHintScheduled = true;
+      scheduleOnce(&Princess_Phase3::handIndicationView, 0.2f);
+    }
+    snackPlate_->runAction(ScaleTo::create(0.2f, 1.01f * POSX(), 1.01f * POSY()));
+    snackPiece_->stopAllActions();
+    const uint32_t r = random32();
+    const int v = snackKind == 2 ? static_cast<int>(r % 3) + 1 : static_cast<int>(r & 1) + 1;
+    snackPiece_->runAction(Animate::create({numbered(kPiecePicture, snackKind, v)}, 0.1f));
+    snackPiece_->setPosition(p + scaled(kPieceOnFinger));
+    snackPiece_->setScale(POSX(), POSY());
+    // Let go short, it shrinks back to the plate.
+    const Vec2 plate = snackPlate_->getPosition();
+    toolPlay_.tool(kSnackTool).home = {plate.x / POSX(), plate.y / POSY() - kPieceHomeDrop};
+  };
+  snack.finished = [this] { bite(); };
+  snack.released = [this] { hideMarker(); };
+  snack.done = ToolPlay::member(this, &Princess_Phase3::eatingExpression);
+  snack.doneDelay = 0.1f;
+  toolPlay_.add(std::move(snack));
+}
+
+void Princess_Phase3::toolReturned(float) { toolPlay_.finishReturn(); }
+
+bool Princess_Phase3::brushHeld() const {
+  for (int id = kHairColourTool; id < kTowelTool; ++id) {
+    if (toolPlay_.held(id)) return true;
+  }
+  return false;
+}
+
+void Princess_Phase3::bite() {
+  // A bite: the piece goes into her mouth and the way on to the party shows.
+  Sprite* mouth = figure_[Lips];
+  isBiteTaken = true;
+  snackPiece_->setPosition(scaled(kBiteAt));
+  snackPiece_->runAction(Sequence::create(
+      {DelayTime::create(0), Spawn::create({ScaleTo::create(0.5f, 0), MoveTo::create(0.3f, mouth->getPosition())})}));
+  if (!isFirstBiteHintHidden) {
+    isFirstBiteHintHidden = true;
+    hideMarker();
+  }
+  hand_->stopAllActions();
+  hand_->setVisible(false);
+  hand_->setScale(0);
+  hand_->setPosition(HintAnimation::kParked);
+  nextButton_->setVisible(true);
+  nextButton_->stopAllActions();
+  nextButton_->runAction(forever({ScaleTo::create(0.5f, 1.2f * meanScale()), ScaleTo::create(0.5f, meanScale())}));
+  unschedule(&Princess_Phase3::soundFood);
+  scheduleOnce(&Princess_Phase3::soundFood, 1);
+}
+
 // --- touches -------------------------------------------------------------------------------------
 
 void Princess_Phase3::ccTouchesBegan(const std::vector<Touch*>& touches, Event*) {
@@ -451,25 +683,8 @@ void Princess_Phase3::ccTouchesBegan(const std::vector<Touch*>& touches, Event*)
       closeTap();
     }
   } else {
-    auto pick = [&p](const std::array<Sprite*, 3>& buttons, bool timeDone) {
-      for (int n = 3; n >= 1; --n) {
-        Sprite* b = buttons[static_cast<size_t>(n - 1)];
-        if (b->boundingBox().containsPoint(p) && b->isVisible() && !timeDone) return n;
-      }
-      return 0;
-    };
-    if (const int n = pick(hairColours_, isHairTimeDone)) {
-      chooseHairColour(n);
-    } else if (const int m = pick(maskColours_, isFaceTimeDone)) {
-      chooseMaskColour(m);
-    } else if (towel_->boundingBox().containsPoint(p) && towel_->getOpacity() == kLit) {
-      pickUpTowel();  // whether or not there is something to dry, no later tool is tested
-    } else if (shower_->boundingBox().containsPoint(p) && (stepNumber_ == 2 || stepNumber_ == 3) &&
-               (isHairTimeDone || isFaceTimeDone) && !clock_->isVisible()) {
-      pickUpShower();
-    } else if (plateArea_->isVisible() && plateArea_->boundingBox().containsPoint(p)) {
-      pickUpSnack();
-    }
+    // The colours (3, 2, 1 of the pack, then of the mask), the towel, the shower, the plate.
+    toolPlay_.touchBegan(p);
   }
   touchDecoration(p);
   touchNextButton(p);
@@ -478,70 +693,14 @@ void Princess_Phase3::ccTouchesBegan(const std::vector<Touch*>& touches, Event*)
 void Princess_Phase3::ccTouchesMoved(const std::vector<Touch*>& touches, Event*) {
   const Vec2 p = recordTouch(touches);
   charEyeRotateStart(p);
-  if (isSnackDragging) {
-    moveSnack(p);
-  } else if (isBrushHeld && (stepNumber_ == 2 || stepNumber_ == 3)) {
-    moveBrush(p);
-  } else if (isTowelHeld) {
-    moveTowel(p);
-  } else if (isShowerHeld) {
-    moveShower(p);
-  }
+  toolPlay_.touchMoved(p);
 }
 
 void Princess_Phase3::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
   const Vec2 p = recordTouch(touches);
   log("ccp(POSX*%2.0f,POSY*%2.0f)", p.x, p.y);
   charEyeRotateStop();
-  if (isSnackDragging) {
-    touchOffFor(0.5f);
-    showPanel();
-    isSnackDragging = false;
-    snackPiece_->stopAllActions();
-    const Vec2 plate = snackPlate_->getPosition();
-    snackPiece_->runAction(Sequence::create(
-        {Spawn::create({MoveTo::create(0.2f, {plate.x, plate.y - kPieceHomeDrop * POSY()}), ScaleTo::create(0.4f, 0)}),
-         DelayTime::create(0.01f)}));
-    hideMarker();
-    hand_->setVisible(true);
-    return;
-  }
-  // A brush still in the finger: it goes back to its button, and the colour can be chosen again.
-  if (isBrushHeld && stepNumber_ == 3 && faceColour >= 1 && !isFaceTimeDone) {
-    showPanel();
-    hideMarker();
-    isBrushHeld = false;
-    faceBrush_->stopAllActions();
-    touchOffFor(0.5f);
-    faceBrush_->runAction(brushHome(maskColours_[static_cast<size_t>(faceColour - 1)]->getPosition()));
-    hand_->setVisible(true);
-  } else if (isBrushHeld && stepNumber_ == 2 && hairColour >= 1 && !isHairTimeDone) {
-    touchOffFor(0.5f);
-    showPanel();
-    hideMarker();
-    isBrushHeld = false;
-    hairBrush_->stopAllActions();
-    hairBrush_->runAction(brushHome(hairColourHomes_[static_cast<size_t>(hairColour - 1)]));
-    hand_->setVisible(true);
-  } else if (isShowerHeld) {
-    touchOffFor(0.5f);
-    showPanel();
-    hideMarker();
-    hand_->setVisible(true);
-    isShowerHeld = false;
-    SoundRules::stopAll();
-    showerSpray_->stopSystem();
-    showerSpray_->setPosition(p + scaled(kSprayOnShower));
-    showerHome();
-    if (largeDrops_[0]->getOpacity() > 1) scheduleOnce(&Princess_Phase3::towelHandIndi, 1);
-  } else if (isTowelHeld) {
-    touchOffFor(0.5f);
-    showPanel();
-    hideMarker();
-    hand_->setVisible(true);
-    isTowelHeld = false;
-    towelHome();
-  }
+  toolPlay_.release();
 }
 
 // --- step 1: the tap -----------------------------------------------------------------------------
@@ -608,8 +767,7 @@ void Princess_Phase3::hairView(float) {
   hairShelf_->runAction(EaseBounceOut::create(MoveTo::create(2, hairShelfHome_)));
   for (size_t i = 0; i < 3; ++i) {
     hairColours_[i]->runAction(EaseBounceOut::create(MoveTo::create(2, hairColourHomes_[i])));
-    hairColours_[i]->runAction(forever({ScaleTo::create(1, 0.95f * POSX(), 0.95f * POSY()),
-                                        ScaleTo::create(1, POSX(), POSY())}));
+    toolPlay_.pulse(kHairColourTool + static_cast<int>(i));
   }
   stepNumber_ = 2;
   scheduleOnce(&Princess_Phase3::TouchEnable, 2.3f);
@@ -624,69 +782,12 @@ void Princess_Phase3::faceView(float) {
     b->setVisible(true);
     b->runAction(Sequence::create({DelayTime::create(0.2f * static_cast<float>(i)),
                                    EaseBackOut::create(JumpTo::create(0.6f, scaled(kMaskColours[i].home), 40, 1))}));
-    b->runAction(forever({ScaleTo::create(1, 0.95f * POSX(), 0.95f * POSY()), ScaleTo::create(1, POSX(), POSY())}));
+    toolPlay_.pulse(kMaskColourTool + static_cast<int>(i));
   }
   stepNumber_ = 3;
   setTouchEnabled(false);
   scheduleOnce(&Princess_Phase3::TouchEnable, 0.03f);
   scheduleOnce(&Princess_Phase3::handIndicationView, 0.02f);
-}
-
-void Princess_Phase3::chooseHairColour(int n) {
-  react("Down_Right_Happy");
-  hairColour = n;
-  isBrushHeld = true;
-  SoundRules::play(SoundRules::kToolTap);
-  unschedule(&Princess_Phase3::handIndicationView);
-  hand_->setVisible(false);
-  hairColours_[static_cast<size_t>(n - 1)]->runAction(ScaleTo::create(0.2f, 1.05f * POSX(), 1.05f * POSY()));
-  hairBrush_->setPosition(touchLocation_ + scaled(kHairBrushPick));
-  hairBrush_->stopAllActions();
-  hairBrush_->setScale(POSX(), POSY());
-  marker(kHairMarkerAt);
-}
-
-void Princess_Phase3::chooseMaskColour(int n) {
-  react("Down_Left_Happy");
-  faceColour = n;
-  isBrushHeld = true;
-  SoundRules::play(SoundRules::kToolTap);
-  unschedule(&Princess_Phase3::handIndicationView);
-  hand_->setVisible(false);
-  maskColours_[static_cast<size_t>(n - 1)]->runAction(ScaleTo::create(0.2f, 1.05f * POSX(), 1.05f * POSY()));
-  faceBrush_->setPosition(touchLocation_ + scaled(kFaceBrushPick));
-  faceBrush_->stopAllActions();
-  faceBrush_->setScale(POSX(), POSY());
-  marker(kHairMarkerAt);
-}
-
-void Princess_Phase3::moveBrush(Vec2 p) {
-  if (stepNumber_ == 2) {
-    if (isHairTimeDone) return;
-    hidePanel();
-    hairBrush_->setPosition(p + scaled(kHairBrushLift));
-    hand_->setVisible(false);
-    if (hits(hairBrush_, hairTarget_)) {
-      hideMarker();
-      isBrushHeld = false;
-      hairOnMaskRun();
-      touchOffFor(6.1f);
-    }
-    return;
-  }
-  if (isFaceTimeDone) return;
-  hidePanel();
-  hand_->setVisible(false);
-  faceBrush_->setPosition(p + scaled(kFaceBrushLift));
-  if (hits(faceBrush_, faceTarget_)) {
-    hideMarker();
-    isBrushHeld = false;
-    touchOffFor(6);
-    faceOnMaskRun();
-    const Vec2 at = faceTarget_->getPosition();
-    BeachPart->ResetParticle(false, {at.x - 10 * POSX(), at.y}, 0.1f, true);
-    scheduleOnce(&Princess_Phase3::towelHandIndi, 6);
-  }
 }
 
 namespace {
@@ -789,99 +890,23 @@ void Princess_Phase3::towelHandIndi(float) {
   bobHand(kHandStops[2].bob);
 }
 
-void Princess_Phase3::pickUpShower() {
-  react("Left_Happy");
-  marker(stepNumber_ == 2 ? kHairMarkerAt : kFaceMarkerAt);
-  isShowerHeld = true;
-  shower_->setZOrder(++raiseCounter);
-  showerSpray_->resetSystem();
-  showerSpray_->setPosition(kSprayParked);
-  SoundRules::play(SoundRules::kToolTap);
-  showerSoundId = SoundRules::play("shower.m4a", true);
-}
-
-void Princess_Phase3::moveShower(Vec2 p) {
-  shower_->setZOrder(kCarriedToolZ);
-  hidePanel();
-  hand_->setVisible(false);
-  workingEnd_->setPosition(p + scaled(kWorkingEndOnShower));
-  showerSpray_->setPosition(p + scaled(kSprayOnShower));
-  shower_->setPosition(p + scaled(kShowerOnFinger));
-  shower_->setScale(-kCarriedToolScale * POSX(), kCarriedToolScale * POSY());
-  if (!hits(workingEnd_, hairTarget_)) return;
-  if (stepNumber_ != 2 && stepNumber_ != 3) return;
-  hideMarker();
-  for (Sprite* d : stepDrops()) {
-    if (d->getOpacity() <= kDropWetMax) d->setOpacity(static_cast<uint8_t>(d->getOpacity() + 1));
-  }
-  Sprite* picture = stepPicture();
-  auto fadePicture = [picture] {
-    if (!picture) return;
-    picture->setOpacity(picture->getOpacity() > kPictureFadeFloor ? static_cast<uint8_t>(picture->getOpacity() - 1) : 0);
-  };
-  // The mask fades before the test; the pack after it (both end at 0 on completion).
-  if (stepNumber_ == 3) fadePicture();
-  if (stepDrops().front()->getOpacity() > kWashedOver) {
-    washComplete();
-    showerSpray_->setPosition(p + scaled(kSprayOnShower));
-    return;
-  }
-  if (stepNumber_ == 2) fadePicture();
-}
-
-void Princess_Phase3::washComplete() {
+void Princess_Phase3::washComplete(float) {
   if (Sprite* picture = stepPicture()) picture->setOpacity(0);
-  shower_->setOpacity(kDimmed);
   showPanel();
   if (stepNumber_ == 2) isHairTimeDone = false;
   if (stepNumber_ == 3) isFaceTimeDone = false;
   scheduleOnce(&Princess_Phase3::happyExpression, 0.1f);
   burst(kWashBurstAt, 0.1f, true);
   hideMarker();
-  isShowerHeld = false;
   SoundRules::stopAll();
   showerSpray_->stopSystem();
+  showerSpray_->setPosition(touchLocation_ + scaled(kSprayOnShower));
   if (stepNumber_ == 3) SoundRules::play(SoundRules::kToolTap);
-  showerHome();
+  toolPlay_.putAway(kShowerTool);  // dimmed, back on the chair at half size
   scheduleOnce(&Princess_Phase3::towelHandIndi, 1);
 }
 
-void Princess_Phase3::showerHome() {
-  shower_->stopAllActions();
-  shower_->runAction(glideHome(scaled(kShower.home), {-kHeldToolScale * POSX(), kHeldToolScale * POSY()}));
-}
-
-void Princess_Phase3::pickUpTowel() {
-  bool wet = false;
-  for (Sprite* d : stepDrops()) wet = wet || d->getOpacity() > 1;
-  if (!wet || (stepNumber_ != 2 && stepNumber_ != 3)) return;
-  react("Left_Happy");
-  isTowelHeld = true;
-  marker(stepNumber_ == 2 ? kHairMarkerAt : kFaceMarkerAt);
-  towel_->setZOrder(++raiseCounter);
-  SoundRules::play(SoundRules::kToolTap);
-}
-
-void Princess_Phase3::moveTowel(Vec2 p) {
-  towel_->setZOrder(kCarriedToolZ);
-  hidePanel();
-  hand_->setVisible(false);
-  towel_->setPosition(p + scaled(kTowelOnFinger));
-  workingEnd_->setPosition(p + scaled(kTowelOnFinger));
-  towel_->setScale(-kCarriedToolScale * POSX(), kCarriedToolScale * POSY());
-  if (!hits(workingEnd_, towelTarget_)) return;
-  towelSound_.rub();
-  hideMarker();
-  for (Sprite* d : stepDrops()) {
-    const int o = d->getOpacity();
-    if (o > 10) d->setOpacity(o - 1 <= 9 ? 0 : static_cast<uint8_t>(o - 1));
-  }
-  if (stepDrops().front()->getOpacity() > kDriedAtMost) return;
-  dryingComplete();
-}
-
-void Princess_Phase3::dryingComplete() {
-  towel_->setOpacity(kDimmed);
+void Princess_Phase3::dryingComplete(float) {
   showPanel();
   scheduleOnce(&Princess_Phase3::happyExpression, 0.1f);
   SoundRules::stopAll();
@@ -890,13 +915,7 @@ void Princess_Phase3::dryingComplete() {
   if (stepNumber_ == 3) scheduleOnce(&Princess_Phase3::decorationView, 1);
   burst(kWashBurstAt, 0.1f, true);
   hideMarker();
-  isTowelHeld = false;
-  towelHome();
-}
-
-void Princess_Phase3::towelHome() {
-  towel_->stopAllActions();
-  towel_->runAction(glideHome(scaled(kTowel.home), {-kHeldToolScale * POSX(), kHeldToolScale * POSY()}));
+  toolPlay_.putAway(kTowelTool);
 }
 
 void Princess_Phase3::setIsSFX(float) { towelSound_.clear(); }
@@ -974,56 +993,6 @@ bool Princess_Phase3::touchDecoration(Vec2 p) {
       break;
   }
   return true;
-}
-
-void Princess_Phase3::pickUpSnack() {
-  isSnackDragging = true;
-  hand_->setVisible(false);
-  if (!isBiteTaken) marker(kMouthMarkerAt);
-  SoundRules::play(SoundRules::kToolTap);
-  unschedule(&Princess_Phase3::handIndicationView);
-  if (!isSnackHintScheduled) {
-    isSnackHintScheduled = true;
-    scheduleOnce(&Princess_Phase3::handIndicationView, 0.2f);
-  }
-  snackPlate_->runAction(ScaleTo::create(0.2f, 1.01f * POSX(), 1.01f * POSY()));
-  snackPiece_->stopAllActions();
-  const uint32_t r = random32();
-  const int v = snackKind == 2 ? static_cast<int>(r % 3) + 1 : static_cast<int>(r & 1) + 1;
-  snackPiece_->runAction(Animate::create({numbered(kPiecePicture, snackKind, v)}, 0.1f));
-  snackPiece_->setPosition(touchLocation_ + scaled(kPieceOnFinger));
-  snackPiece_->setScale(POSX(), POSY());
-}
-
-void Princess_Phase3::moveSnack(Vec2 p) {
-  hidePanel();
-  snackPiece_->setZOrder(kCarriedPieceZ);
-  snackPiece_->setPosition(p + scaled(kPieceLift));
-  Sprite* mouth = figure_[Lips];
-  if (!hits(snackPiece_, mouth)) return;
-  if (snackPiece_->getScaleX() > 0.5f * POSX()) {
-    // A bite: the piece goes into her mouth and the way on to the party shows.
-    isBiteTaken = true;
-    isSnackDragging = false;
-    unschedule(&Princess_Phase3::eatingExpression);
-    scheduleOnce(&Princess_Phase3::eatingExpression, 0.1f);
-    snackPiece_->setPosition(scaled(kBiteAt));
-    snackPiece_->runAction(Sequence::create(
-        {DelayTime::create(0), Spawn::create({ScaleTo::create(0.5f, 0), MoveTo::create(0.3f, mouth->getPosition())})}));
-    if (!isFirstBiteHintHidden) {
-      isFirstBiteHintHidden = true;
-      hideMarker();
-    }
-    hand_->stopAllActions();
-    hand_->setVisible(false);
-    hand_->setScale(0);
-    hand_->setPosition(HintAnimation::kParked);
-    nextButton_->setVisible(true);
-    nextButton_->stopAllActions();
-    nextButton_->runAction(forever({ScaleTo::create(0.5f, 1.2f * meanScale()), ScaleTo::create(0.5f, meanScale())}));
-  }
-  unschedule(&Princess_Phase3::soundFood);
-  scheduleOnce(&Princess_Phase3::soundFood, 1);
 }
 
 void Princess_Phase3::eatingExpression(float) {

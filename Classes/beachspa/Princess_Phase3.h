@@ -15,6 +15,7 @@
 #include "components/MoodFamily.h"
 #include "components/NoiseGuard.h"
 #include "components/PraiseHold.h"
+#include "components/ToolPlay.h"
 #include "shell/SceneFrame.h"
 
 namespace engine {
@@ -105,12 +106,12 @@ class Princess_Phase3 : public SceneFrame {
   bool tapDone() const { return isTapDone; }
   int chosenHairColour() const { return hairColour; }
   int chosenFaceColour() const { return faceColour; }
-  bool brushHeld() const { return isBrushHeld; }
+  bool brushHeld() const;
   bool hairTimeDone() const { return isHairTimeDone; }
   bool faceTimeDone() const { return isFaceTimeDone; }
-  bool showerHeld() const { return isShowerHeld; }
-  bool towelHeld() const { return isTowelHeld; }
-  bool snackDragging() const { return isSnackDragging; }
+  bool showerHeld() const { return toolPlay_.held(kShowerTool); }
+  bool towelHeld() const { return toolPlay_.held(kTowelTool); }
+  bool snackDragging() const { return toolPlay_.held(kSnackTool); }
   bool biteTaken() const { return isBiteTaken; }
   int snackKindChosen() const { return snackKind; }
   engine::Sprite* hairPack() const { return hairPack_; }
@@ -185,21 +186,16 @@ class Princess_Phase3 : public SceneFrame {
   void touchOffFor(float seconds);
   void openTap();
   void closeTap();
-  void chooseHairColour(int n);
-  void chooseMaskColour(int n);
-  void pickUpTowel();
-  void pickUpShower();
-  void pickUpSnack();
+  /// The tools in the touch order: the pack's colours 3, 2, 1, the mask's 3, 2, 1, the towel,
+  /// the shower and the plate.
+  void setUpTools();
+  void toolReturned(float dt = 0);
+  void bite();
   bool touchDecoration(engine::Vec2 p);
   void touchNextButton(engine::Vec2 p);
-  void moveBrush(engine::Vec2 p);
-  void moveShower(engine::Vec2 p);
-  void moveTowel(engine::Vec2 p);
-  void moveSnack(engine::Vec2 p);
-  void washComplete();
-  void dryingComplete();
-  void showerHome();
-  void towelHome();
+  /// The completion members of the shower and the towel.
+  void washComplete(float dt = 0);
+  void dryingComplete(float dt = 0);
   /// The drops of the current step's group: the large ones in step 2, the small ones in step 3.
   std::span<engine::Sprite* const> stepDrops() const;
   /// The pack or mask picture of the current step.
@@ -216,13 +212,9 @@ class Princess_Phase3 : public SceneFrame {
   int tapVoiceChoice = 0;
   int hairColour = 0;
   int faceColour = 0;
-  bool isBrushHeld = false;
   bool isHairTimeDone = false;
   bool isFaceTimeDone = false;
-  bool isShowerHeld = false;
-  bool isTowelHeld = false;
   unsigned showerSoundId = 0;
-  bool isSnackDragging = false;
   bool isBiteTaken = false;
   bool isFirstBiteHintHidden = false;
   bool isSnackHintScheduled = false;
@@ -232,6 +224,8 @@ class Princess_Phase3 : public SceneFrame {
   FollowingPupils pupils_;
   PraiseHold praise_ = PraiseHold::beachSpa();
   NoiseGuard towelSound_{NoiseGuard::kBeachTowel};
+  ToolPlay toolPlay_;
+  enum ToolId { kHairColourTool = 1, kMaskColourTool = 4, kTowelTool = 7, kShowerTool = 8, kSnackTool = 9 };
 
   // Nodes (owned by the scene graph).
   engine::Sprite* background_ = nullptr;

@@ -222,6 +222,8 @@ inline constexpr PictureDef kSnackPiece{"phase3_foodNw_M-side_03_02.png", {362, 
 inline constexpr ToolDef kShower{"sower.png", {121, 361}, 0};
 inline constexpr ToolDef kTowel{"towel.png", {179, 348}, 0};
 inline constexpr float kHeldToolScale = 0.5f;
+/// The colour buttons breathe to 0.95 and back, 1 s each way, while they wait.
+inline constexpr float kButtonPulse = 0.95f;
 inline constexpr const char* kShowerSpray = "shower_view1_particle.plist";
 inline constexpr Vec2 kShowerSprayAt{500, 500};  // a scene point
 inline constexpr int kShowerSprayZ = 1001;

@@ -47,7 +47,8 @@ TEST(BeachSpaScene, StartsWithEveryToolWaitingAndTheTubEmpty) {
   EXPECT_FALSE(v->tubDesign()->isVisible());
   EXPECT_EQ(v->shower()->getOpacity(), 150);
   EXPECT_EQ(v->towel()->getOpacity(), 150);
-  EXPECT_LT(v->shower()->getScaleX(), 0) << "the shower is mirrored";
+  EXPECT_TRUE(v->shower()->isFlipX()) << "the shower is mirrored";
+  EXPECT_FLOAT_EQ(v->shower()->getScaleX(), 0.5f);
   EXPECT_FLOAT_EQ(v->bathWater()->getScaleY(), 0);
   EXPECT_FLOAT_EQ(v->waterStream()->getScaleY(), 0);
   EXPECT_EQ(v->largeDrop(0)->getOpacity(), 0);
