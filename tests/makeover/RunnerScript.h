@@ -24,14 +24,16 @@ struct Event {
 
 class ScriptRun {
  public:
-  /// Plays `script` (a file of `scriptsDir`) with seed 1; `--data-dir` is the run's "data" folder.
+  /// Plays `script` (a file of `scriptsDir`) with seed 1; `--data-dir` is the run's "data" folder,
+  /// and the desktop host's copy of a shared picture goes into it as well (not the user's folder).
   ScriptRun(const std::string& scriptsDir, const std::string& script) {
     dir_ = fs::path(SORVELLA_BINARY_DIR) / ("runner-" + fs::path(script).stem().string() + "-" +
                                             std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     const std::string command = "cd '" + dir_.string() +
-                                "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR='" +
+                                (dir_ / "data" / "pictures").string() + "' '" +
                                 std::string(SORVELLA_SORVELLA_EXE) + "' --headless --seed 1 --assets '" +
                                 SORVELLA_ASSET_DIR + "' --data-dir '" + (dir_ / "data").string() +
                                 "' --script '" + scriptsDir + "/" + script + "' --events events.txt" +
