@@ -8,6 +8,8 @@
 
 #include "DressUpHarness.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RecordingRenderer.h"
 #include "shell/SceneRoutes.h"
 
@@ -314,6 +316,58 @@ TEST(DressUpDone, ShareIsBusyForFourSecondsAndNeverSharesAPictureThatWasNotSaved
   d.tap(dressup::kShareAt);
   EXPECT_EQ(d.played("Other button.mp3"), 3);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(d.writable()) / "Image_Save.png"));
+}
+
+/// The offscreen GLES2 renderer of the tests that read saved pictures back: one for the process.
+engine::Renderer* sharedGles2() {
+  static engine::Gles2Renderer* gl = engine::Gles2Renderer::createHeadless(1024, 768).release();
+  return gl;
+}
+
+bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST(DressUpDone, NeitherSavedPictureShowsTheButtonsAndBothAreSharedFromTheDataFolder) {
+  Dress d;
+  engine::Renderer* gl = sharedGles2();
+  ASSERT_NE(gl, nullptr) << engine::Gles2Renderer::lastError();
+  d.driver().setRenderer(gl);
+  const std::string saved = (std::filesystem::path(d.writable()) / "Image_Save.png").string();
+  engine::PixelImage wall;
+  ASSERT_TRUE(engine::readPicture(std::string(SORVELLA_ASSET_DIR) + "/DressUp_backgrounds_ipad.png", wall));
+  auto showsWallAt = [&](const engine::PixelImage& pic, Vec2 p) {
+    const int x = static_cast<int>(p.x), row = 768 - static_cast<int>(p.y);
+    return near(pic.at(x, row), wall.at(x, row), 24);
+  };
+
+  // The panel's own picture button, while dressing: no done button in the picture.
+  d.advance(2.1);
+  d.tap(SettingPanel::kCorner);
+  d.advance(1.1);
+  d.tap(onScreen(DressupSetting->item(SettingPanel::kPicture)));
+  ASSERT_EQ(d.hostCalls("SaveImageAndroidJNI"), 1);
+  engine::PixelImage first;
+  ASSERT_TRUE(engine::readPicture(saved, first));
+  EXPECT_EQ(first.width, 1024);
+  EXPECT_EQ(first.height, 768);
+  EXPECT_TRUE(showsWallAt(first, dressup::kDoneButton.at)) << "the done button is not in the picture";
+  EXPECT_TRUE(d.view()->doneButton()->isVisible());
+  d.tap(SettingPanel::kCorner);  // folded again
+  d.advance(1.1);
+
+  // The dress-up's own share after done: none of back, home, share, nor the settings corner.
+  d.done();
+  d.tap(dressup::kShareAt);
+  ASSERT_EQ(d.hostCalls("SaveImageAndroidJNI"), 2);
+  engine::PixelImage second;
+  ASSERT_TRUE(engine::readPicture(saved, second));
+  EXPECT_EQ(second.width, 1024);
+  for (Vec2 p : {dressup::kBackAt, dressup::kHomeAt, dressup::kShareAt, SettingPanel::kCorner})
+    EXPECT_TRUE(showsWallAt(second, p)) << p.x << ", " << p.y;
+  // She is in it, in the middle: her dress is not the wall.
+  EXPECT_FALSE(showsWallAt(second, onScreen(d.view()->worn(Hair))));
+  d.driver().setRenderer(nullptr);
 }
 
 // --- the way back and home -------------------------------------------------------------------------
