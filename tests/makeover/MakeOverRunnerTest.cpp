@@ -66,9 +66,22 @@ TEST(MakeOverRunner, ARoughChildsPlayStillCompletesOnce) {
   // Into the makeover, out by the back key mid-wipe, in again from the map.
   const std::vector<std::string> scenes = run.scenes();
   EXPECT_TRUE(inOrder(scenes, {"MakeOverView", "LevelScreen", "MakeOverView"}));
-  // The rub noise does not outlive the back key: every effect stops before the map shows.
-  const double back = run.timeOf("scene", "LevelScreen");
-  EXPECT_GT(back, 0);
+  // Nothing of the makeover goes on into the map: between the back key and the second visit no rub
+  // noise or line of the makeover starts.
+  const double first = run.timeOf("scene", "MakeOverView");
+  double map = 0, again = 0;
+  for (const runner_test::Event& e : run.events()) {
+    if (e.kind != "scene") continue;
+    if (e.details == "LevelScreen" && e.time > first && map == 0) map = e.time;
+    if (e.details == "MakeOverView" && map > 0 && again == 0) again = e.time;
+  }
+  ASSERT_GT(map, 0);
+  ASSERT_GT(again, map);
+  for (const runner_test::Event& e : run.events()) {
+    if (e.kind != "sfx" || e.time < map || e.time >= again) continue;
+    EXPECT_EQ(e.details.find("PATTLE RUB"), std::string::npos) << e.time << " " << e.details;
+    EXPECT_EQ(e.details.find("REFRESHING"), std::string::npos) << e.time << " " << e.details;
+  }
 
   const std::vector<std::string> heard = lastVisit(run);
   std::string missing;
