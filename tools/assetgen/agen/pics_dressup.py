@@ -249,14 +249,17 @@ def background(ctx, w, h):
     for i in range(30):
         S.heart(ctx, rnd.uniform(0, w), rnd.uniform(0, 560), rnd.uniform(6, 12))
         S.flat(ctx, 'white', 0.5)
-    S.ellipse(ctx, 300, 700, 230, 50)
+    # One long stage under both of her places: the left while she dresses (x 302 on the screen),
+    # the middle once she is done (x 602), each with its spotlight.
+    S.ellipse(ctx, 452, 700, 400, 52)
     S.paint(ctx, S.hexc('#FFB3D1'), lw=4, light=0.3)
-    g = cairo.LinearGradient(300, 0, 300, 700)
-    g.add_color_stop_rgba(0, 1, 1, 0.9, 0.0)
-    g.add_color_stop_rgba(1, 1, 1, 0.9, 0.6)
-    S.poly(ctx, [(230, 0), (370, 0), (520, 700), (80, 700)])
-    ctx.set_source(g)
-    ctx.fill()
+    for cx in (302, 602):
+        g = cairo.LinearGradient(cx, 0, cx, 700)
+        g.add_color_stop_rgba(0, 1, 1, 0.9, 0.0)
+        g.add_color_stop_rgba(1, 1, 1, 0.9, 0.5)
+        S.poly(ctx, [(cx - 70, 0), (cx + 70, 0), (cx + 210, 700), (cx - 210, 700)])
+        ctx.set_source(g)
+        ctx.fill()
     ctx.rectangle(0, 720, w, 48)
     S.flat(ctx, S.hexc('#F5B8CE'))
 

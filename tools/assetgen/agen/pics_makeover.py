@@ -221,8 +221,9 @@ FACE = [
 for _n, _w, _h, _pos, _part, _k in FACE:
     picture(_n, _w, _h, face_part, pos=_pos, part=_part, n=_k)
 LASH_Y = {1: 503, 2: 505, 3: 504, 4: 505, 5: 505}
-for _k in range(1, 6):
-    picture('MK_useeyelash0%d.png' % _k, 260, 110, face_part, pos=(764, LASH_Y[_k]), part='lashes', n=_k)
+for _n in family('MK_useeyelash0%d.png', range(1, 6)):
+    _k = int(_n[-5])
+    picture(_n, 260, 110, face_part, pos=(764, LASH_Y[_k]), part='lashes', n=_k)
 for _n in family('MK_useeyeshadowBrush0%d.png', range(1, 6)):
     picture(_n, 240, 110, face_part, pos=(765, 501), part='shadow', n=int(_n[-5]))
 for _n in family('MK_usefoundation0%d.png', range(1, 6)):

@@ -1,0 +1,99 @@
+// The runner scripts play the dress-up through the built executable: a child's complete play (after
+// a quick makeover, so she wears its choices) and a rough child's play. The events stream must
+// carry each item's sparkle, the completion once per visit, one share per busy time, and the saved
+// picture must be the dress-up at 1024 × 768 without its buttons, in the data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../makeover/RunnerScript.h"
+#include "engine/render/PixelImage.h"
+
+using runner_test::inOrder;
+using runner_test::ScriptRun;
+
+namespace {
+
+/// The sounds heard from the last time the dress-up was entered.
+std::vector<std::string> lastVisit(const ScriptRun& run) {
+  double from = 0;
+  for (const runner_test::Event& e : run.events())
+    if (e.kind == "scene" && e.details == "DressUp") from = e.time;
+  return run.sounds(from);
+}
+
+int sparkles(const std::vector<std::string>& heard) {
+  int n = 0;
+  for (const std::string& h : heard) n += h.rfind("Sparkle ", 0) == 0;
+  return n;
+}
+
+int hostCalls(const ScriptRun& run, const std::string& method) {
+  int n = 0;
+  for (const runner_test::Event& e : run.events()) n += e.kind == "host" && e.details == method;
+  return n;
+}
+
+bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+}  // namespace
+
+TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture) {
+  ScriptRun run(SORVELLA_SCRIPTS_DIR, "dressup_full.txt");
+  ASSERT_EQ(run.rc(), 0) << "see " << (run.dir() / "runner.log");
+  EXPECT_TRUE(inOrder(run.scenes(), {"MakeOverView", "DressUp"}));
+  const std::vector<std::string> heard = lastVisit(run);
+  std::string missing;
+  EXPECT_TRUE(inOrder(heard, {"TIME TO DRESS UP NOW.mp3", "stopall", "ENDING PARTTICLE.mp3",
+                              "WOW I AM ALL READY NOW .mp3", "Other button.mp3", "Other button.mp3"},
+                      &missing))
+      << "never heard " << missing;
+  EXPECT_EQ(sparkles(heard), 5) << "one sparkle per item";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "WOW I AM ALL READY NOW .mp3"), 1);
+
+  // The start shows the makeover's choices on her face (the script's brow 4 is picture 05).
+  const nlohmann::json start = run.dump("dressup-start.json");
+  std::vector<std::string> shown;
+  runner_test::walk(start, [&](const nlohmann::json& n) {
+    if (n.value("kind", "") == "Sprite" && n.value("visible", false)) shown.push_back(n.value("picture", ""));
+  });
+  for (const char* p : {"DreesUp_eye_brow05.png", "DreesUp_eyeshadowBrush05.png", "DreesUp_eyelash03.png",
+                        "DreesUp_lips01.png", "DreesUp_foundation02.png"})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), p), shown.end()) << p;
+
+  // Two share taps a second apart: one picture, one share sheet, in the data folder.
+  EXPECT_EQ(hostCalls(run, "SaveImageAndroidJNI"), 1);
+  const runner_test::fs::path saved = run.dir() / "data" / "Image_Save.png";
+  ASSERT_TRUE(runner_test::fs::exists(saved));
+  engine::PixelImage pic;
+  ASSERT_TRUE(engine::readPicture(saved.string(), pic));
+  EXPECT_EQ(pic.width, 1024);
+  EXPECT_EQ(pic.height, 768);
+  engine::PixelImage background;
+  ASSERT_TRUE(engine::readPicture(std::string(SORVELLA_ASSET_DIR) + "/DressUp_backgrounds_ipad.png", background));
+  // Where the back, home and share buttons and the settings corner stand, the picture shows the wall.
+  for (auto [x, y] : {std::pair{50, 718}, std::pair{874, 718}, std::pair{974, 718}, std::pair{50, 713}})
+    EXPECT_TRUE(near(pic.at(x, 768 - y), background.at(x, 768 - y), 24)) << x << ", " << y;
+  for (const char* shot : {"00-dressup-start.png", "05-complete.png", "06-done.png"})
+    EXPECT_TRUE(runner_test::fs::exists(run.dir() / shot)) << shot;
+  run.cleanUp(HasFailure());
+}
+
+TEST(DressUpRunner, ARoughChildsPlayKeepsHerClothesAcrossTheTripAndCompletes) {
+  ScriptRun run(SORVELLA_SCRIPTS_DIR, "dressup_rough.txt");
+  ASSERT_EQ(run.rc(), 0) << "see " << (run.dir() / "runner.log");
+  EXPECT_TRUE(inOrder(run.scenes(), {"DressUp", "LevelScreen", "DressUp", "LevelScreen"}));
+  const std::vector<std::string> heard = lastVisit(run);
+  std::string missing;
+  EXPECT_TRUE(inOrder(heard, {"TIME TO DRESS UP NOW.mp3", "ENDING PARTTICLE.mp3", "WOW I AM ALL READY NOW .mp3"},
+                      &missing))
+      << "never heard " << missing;
+  EXPECT_EQ(run.count("WOW I AM ALL READY NOW .mp3"), 1) << "the first visit was left before it was complete";
+  // Share tapped three times within its busy time: one share.
+  EXPECT_EQ(hostCalls(run, "SaveImageAndroidJNI"), 1);
+  // Home: every effect stops before the map's own sounds.
+  EXPECT_EQ(heard.back(), "BIRD.mp3");
+  run.cleanUp(HasFailure());
+}
