@@ -281,8 +281,8 @@ void LevelScreen::startBirdSound(float) { birdSound = engine::audio().playEffect
 void LevelScreen::StopBirdSound(float) { engine::audio().stopEffect(birdSound); }
 
 void LevelScreen::onExit() {
-  // The map keeps moving during its fade out, so a flight may end and the next one start its
-  // looping song after the next scene has silenced everything; nothing else would ever stop it.
+  // Left in the middle of a flight, the map stands still and the flight's last step never comes:
+  // its looping song is stopped here, whatever the next scene silences.
   if (birdSprite) birdSprite->stopAllActions();
   if (birdSound) engine::audio().stopEffect(birdSound);
   birdSound = 0;
