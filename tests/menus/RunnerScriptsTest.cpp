@@ -183,6 +183,18 @@ void playAtOnceCheck(const ScriptRun& r) {
   EXPECT_EQ(r.count("scene", ""), 2);
 }
 
+void overlapCheck(const ScriptRun& r) {
+  EXPECT_EQ(r.count("log", "whichLevel = 2"), 2);
+  EXPECT_EQ(r.count("log", "whichLevel ="), 2) << "one choice a tap";
+  EXPECT_EQ(r.count("analytics", "cd=SRVL_BeachView"), 2);
+  EXPECT_EQ(r.count("analytics", "cd=SRVL_SwimmingView"), 0) << "the pool under the beach was built";
+  EXPECT_EQ(r.count("analytics", "cd=SRVL_MakeoverView"), 0) << "the makeover was built";
+  // The title's "not the home screen" never comes; the map's twice, the beach spa's twice.
+  EXPECT_EQ(r.count("host", "mainScreenFalse"), 4);
+  EXPECT_EQ(r.count("host", "hideMore"), 2) << "the beach spa's, once a visit";
+  EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 3) << "play, then one burst a tap";
+}
+
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
 
 class MenuScripts : public ::testing::TestWithParam<ScriptCase> {};
@@ -202,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
                                            ScriptCase{"title_tap.txt", titleTapCheck},
                                            ScriptCase{"music_off.txt", musicOffCheck},
                                            ScriptCase{"bird.txt", birdCheck},
-                                           ScriptCase{"play_at_once.txt", playAtOnceCheck}),
+                                           ScriptCase{"play_at_once.txt", playAtOnceCheck},
+                                           ScriptCase{"overlap.txt", overlapCheck}),
                          [](const auto& info) {
                            std::string name = info.param.script;
                            name = name.substr(0, name.find('.'));
