@@ -62,6 +62,10 @@ struct ParticleDescription {
 
   /// Particles emitted per second: maxParticles / lifespan (0 when the lifespan is not positive).
   float emissionRate() const;
+  /// A lifespan of 0 (or below) with particles to emit: a burst. Its rate is unbounded: every free
+  /// place up to maxParticles is filled in one frame and refilled as particles die while the
+  /// emitter runs, the lives coming from the variance alone.
+  bool isBurst() const { return maxParticles > 0 && !(lifespan > 0); }
   bool isForever() const { return duration < 0; }
 };
 
