@@ -136,7 +136,9 @@ TEST(Director, ASceneAskedToBeLeftPlaysNoMoreButGoesOnBeingDrawn) {
   a->addChild(leaver);
   Node* rider = a->getChildren().front();
   rider->runAction(RepeatForever::create(
-      Sequence::create({DelayTime::create(0.7f), CallFunc::create([leaver] { ++leaver->chimes; })})));
+      Sequence::create({MoveBy::create(0.7f, {10, 0}), CallFunc::create([leaver] { ++leaver->chimes; })})));
+  leaver->retain();  // read after the old scene has gone
+  rider->retain();
   d.run(a);
   d.step(60);
   ASSERT_EQ(leaver->chimes, 1);
@@ -157,8 +159,9 @@ TEST(Director, ASceneAskedToBeLeftPlaysNoMoreButGoesOnBeingDrawn) {
   EXPECT_TRUE(a->isPaused());
   EXPECT_TRUE(leaver->isPaused());
 
-  d.step(30);  // the first half of the fade shows the old scene
+  d.step(30);  // the first half of the fade shows the old scene, standing still
   EXPECT_EQ(d.recorder().textureOrder(), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(a->beats, beats);
   d.step(90);
   EXPECT_EQ(d.runningScene(), b);
   EXPECT_FALSE(Director::shared().isChangingScene());
@@ -166,10 +169,11 @@ TEST(Director, ASceneAskedToBeLeftPlaysNoMoreButGoesOnBeingDrawn) {
   EXPECT_GT(leaver->burstUpdates, 0) << "and played while the old scene was drawn";
   EXPECT_EQ(leaver->lateSounds, 0) << "what waited for time never came";
   EXPECT_EQ(leaver->chimes, 1);
-  EXPECT_EQ(a->beats, beats);
   EXPECT_EQ(rider->getPositionX(), riderX);
   EXPECT_EQ(leaver->touches, 1);
   EXPECT_EQ(leaver->backs, 0);
+  rider->release();
+  leaver->release();
 }
 
 TEST(Director, TheIrisClosesToNothingAtHalfTimeAndOpensFully) {
