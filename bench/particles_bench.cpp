@@ -1,6 +1,7 @@
 // What a particle system costs per frame with 1,000 live particles: the simulation step, building
 // the quads for the renderer, and both together (a renderer that only counts what it is given, so
-// the numbers are the engine's own work, not the GPU's).
+// the numbers are the engine's own work, not the GPU's); and both together at the most particles a
+// description may ask for, and at four times that.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -33,10 +34,10 @@ constexpr float kFrame = 1 / 60.0f;
 
 // A fountain-like gravity emitter with every kind of variance, filled to 1,000 live particles;
 // with a fixed lifespan the emission then replaces each particle as it dies.
-ParticleSystem* fullSystem() {
+ParticleSystem* fullSystem(int particles = kParticles) {
   seedRandom(1);
   ParticleDescription d;
-  d.maxParticles = kParticles;
+  d.maxParticles = particles;
   d.duration = ParticleDescription::kDurationForever;
   d.lifespan = 4;
   d.angle = 90;
@@ -64,7 +65,7 @@ ParticleSystem* fullSystem() {
   ps->retain();
   AutoreleasePool::drain();  // the benchmark's reference is the only one left
   ps->setPosition(512, 200);
-  for (int i = 0; i < 60 * 5 && ps->getParticleCount() < kParticles; ++i) ps->update(kFrame);
+  for (int i = 0; i < 60 * 5 && ps->getParticleCount() < particles; ++i) ps->update(kFrame);
   return ps;
 }
 
@@ -90,7 +91,7 @@ void BM_ParticlesDraw(benchmark::State& state) {
 BENCHMARK(BM_ParticlesDraw);
 
 void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
-  ParticleSystem* ps = fullSystem();
+  ParticleSystem* ps = fullSystem(static_cast<int>(state.range(0)));
   CountingRenderer r;
   for (auto _ : state) {
     ps->update(kFrame);
@@ -101,7 +102,10 @@ void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
   benchmark::DoNotOptimize(r.triangles);
   ps->release();
 }
-BENCHMARK(BM_ParticlesUpdateAndDraw);
+BENCHMARK(BM_ParticlesUpdateAndDraw)
+    ->Arg(kParticles)
+    ->Arg(ParticleDescription::kMaxParticlesLimit)
+    ->Arg(4 * ParticleDescription::kMaxParticlesLimit);
 
 // A finished system still in the scene: what "costs nothing" comes to.
 void BM_FinishedSystemVisit(benchmark::State& state) {

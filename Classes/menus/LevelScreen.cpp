@@ -198,9 +198,11 @@ void LevelScreen::addDecor(DecorIndex index) {
     case Motion::PalmSway:
       sway(s, 0, POSX(), POSY());
       break;
-    case Motion::Balloons:  // turns a little further left with every swing
+    case Motion::Balloons:  // a sway about their string's foot, upright again every 4 s
       s->runAction(RepeatForever::create(Sequence::create(
-          {RotateBy::create(1.5f, -5), RotateBy::create(1.0f, 4), RotateBy::create(1.5f, -5)})));
+          {RotateBy::create(kBalloonSwaySeconds / 4, -kBalloonSway),
+           RotateBy::create(kBalloonSwaySeconds / 2, 2 * kBalloonSway),
+           RotateBy::create(kBalloonSwaySeconds / 4, -kBalloonSway)})));
       break;
   }
   if (d.rider) {
@@ -281,8 +283,8 @@ void LevelScreen::startBirdSound(float) { birdSound = engine::audio().playEffect
 void LevelScreen::StopBirdSound(float) { engine::audio().stopEffect(birdSound); }
 
 void LevelScreen::onExit() {
-  // The map keeps moving during its fade out, so a flight may end and the next one start its
-  // looping song after the next scene has silenced everything; nothing else would ever stop it.
+  // Left in the middle of a flight, the map stands still and the flight's last step never comes:
+  // its looping song is stopped here, whatever the next scene silences.
   if (birdSprite) birdSprite->stopAllActions();
   if (birdSound) engine::audio().stopEffect(birdSound);
   birdSound = 0;
@@ -336,19 +338,20 @@ void LevelScreen::keyBackClicked() {
 
 void LevelScreen::ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
   const engine::Vec2 p = recordTouch(touches);
-  // Every place under the finger bursts; where pictures overlap the last one in the order decides
-  // whichLevel and the scene (the director keeps the last scene asked for).
+  // Where pictures overlap, the last place in the order under the finger wins; only its scene is
+  // built (building one sends its analytics hit and host notices) and only it bursts.
+  int chosen = -1;
   for (int i = 0; i < kPlaceCount; ++i) {
-    engine::Sprite* spot = hotSpots[i];
-    if (!spot || !spot->boundingBox().containsPoint(p)) continue;
-    setKeypadEnabled(false);
-    unscheduleAllSelectors();  // the moods and a pending FullAD
-    whichLevel = kHotSpots[i].level;
-    engine::log("whichLevel = %d", whichLevel);
-    levelParticle->ResetParticle(false, spot->getPosition(), 0.0f, true);
-    if (engine::Scene* next = SceneRoutes::activity(whichLevel)) {
-      engine::Director::shared().replaceScene(next, kSceneFadeSeconds);
-    }
+    if (hotSpots[i] && hotSpots[i]->boundingBox().containsPoint(p)) chosen = i;
+  }
+  if (chosen < 0) return;
+  setKeypadEnabled(false);
+  unscheduleAllSelectors();  // the moods and a pending FullAD
+  whichLevel = kHotSpots[chosen].level;
+  engine::log("whichLevel = %d", whichLevel);
+  levelParticle->ResetParticle(false, hotSpots[chosen]->getPosition(), 0.0f, true);
+  if (engine::Scene* next = SceneRoutes::activity(whichLevel)) {
+    engine::Director::shared().replaceScene(next, kSceneFadeSeconds);
   }
 }
 

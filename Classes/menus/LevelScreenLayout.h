@@ -125,6 +125,10 @@ constexpr Decor kDecor[kDecorCount] = {
 };
 // clang-format on
 
+/// The balloons sway 5° to the left, through upright to 5° to the right and back, every 4 s.
+constexpr float kBalloonSway = 5;
+constexpr float kBalloonSwaySeconds = 4;
+
 /// Trees: anchored at their foot, each sways after its own delay of 0.3 + 0.6·u s.
 struct TreeRow {
   const char* file;

@@ -80,25 +80,37 @@ bool LanguageSelection::init() {
   return true;
 }
 
+LanguageSelection::~LanguageSelection() { forget(); }
+
+void LanguageSelection::forget() {
+  if (language == this) language = nullptr;
+  if (language2 == this) language2 = nullptr;
+}
+
 void LanguageSelection::Button_TouchMethod(engine::MenuItem* item) {
+  // Once a language is chosen the pop-up only waits for its way to the title: a close now would
+  // take the choice's timer with it.
+  if (chosen_) return;
   const int tag = item ? item->getTag() : -1;
   if (tag == kCloseTag) {
     demoClass::QORPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
     engine::audio().playEffect("Other button.mp3");
     if (isMainScreen) demoClass::QORPromotion_ShowHomeScreenPopup(true);
-    // Parked rather than removed: it stays, out of reach, until its scene ends.
-    setPosition(kParkedX, kParkedY);
+    // Gone with its buttons: opening it again builds a new one.
+    forget();
+    removeFromParent();
     return;
   }
   if (tag < 0 || tag >= kLanguageButtonCount) return;  // the backdrop, or nothing we know
 
+  chosen_ = true;
   isMultiLanguagePopupOpen = false;
   engine::audio().playEffect("Other button.mp3");
   LanguageID = tag;
+  // Both keys in one write: the file holds the old choice or the new one, never half of it.
   engine::SettingsStore& store = engine::settings();
   store.setBool(kIsLocalAppLanguageKey, true);
-  store.flush();
   store.setInt(kMyMultiLanguageIDKey, tag);
   store.flush();
   demoClass::My_LanguageCodeIs(LanguageID);

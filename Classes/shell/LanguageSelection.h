@@ -10,13 +10,15 @@
 
 class LanguageSelection : public engine::Layer {
  public:
+  ~LanguageSelection() override;
   static LanguageSelection* create();
   static engine::Scene* scene();
   bool init() override;
   const char* kindName() const override { return "LanguageSelection"; }
 
-  /// Every item's callback: 0–10 choose that language, 1001 closes, anything else (the backdrop,
-  /// 1000) does nothing.
+  /// Every item's callback: 0–10 choose that language (both settings keys in one flush), 1001
+  /// closes (the pop-up is removed from its screen and the screen's pointer cleared), anything else
+  /// (the backdrop, 1000) does nothing. After a choice nothing more is answered.
   void Button_TouchMethod(engine::MenuItem* item);
   /// 0.3 s after a choice: off screen, and the main screen at once.
   void langTap(float dt = 0);
@@ -25,7 +27,7 @@ class LanguageSelection : public engine::Layer {
   void ccTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
   void ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
-  /// Where a closed pop-up is parked: far outside the screen, where no tap can reach it.
+  /// Where the pop-up is parked while a choice waits for the title: far outside the screen.
   static constexpr float kParkedX = 564654592.0f;
   static constexpr float kParkedY = 56456456.0f;
   static constexpr int kBackdropTag = 1000;
@@ -38,6 +40,8 @@ class LanguageSelection : public engine::Layer {
 
  private:
   void recordTouch(const std::vector<engine::Touch*>& touches);
+  /// Clears the screen's pointer to this pop-up.
+  void forget();
 
   engine::Size winSize;
   float posX = 1, posY = 1;  // layout factors: 1 at the 1024 × 768 design size
@@ -46,4 +50,5 @@ class LanguageSelection : public engine::Layer {
   std::vector<engine::MenuItemImage*> langItems;
   std::vector<engine::Menu*> menus;
   engine::Vec2 location;
+  bool chosen_ = false;
 };

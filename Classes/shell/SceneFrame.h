@@ -61,7 +61,8 @@ class SceneFrame : public engine::Layer {
   engine::Vec2 recordTouch(const std::vector<engine::Touch*>& touches);
 
   /// The back key of an activity: silence, fade to the level screen, cancel this scene's timers
-  /// (unless `keepTimers`: the pool's run on until the fade removes it), touch and back key off.
+  /// (unless `keepTimers`: the pool's stay scheduled until the fade removes it, though like every
+  /// left scene's they no longer run), touch and back key off.
   void activityBackKey(bool keepTimers = false);
 
   GoogleAnalytics* analytics_ = nullptr;

@@ -23,6 +23,16 @@ InputDispatcher& Director::input() { return *input_; }
 
 // --- scenes ---------------------------------------------------------------------------------------
 
+namespace {
+
+// A scene asked to be left stops its play at once: every node it holds now stands still.
+void pauseTree(Node* n) {
+  n->pause();
+  for (Node* c : n->getChildren()) pauseTree(c);
+}
+
+}  // namespace
+
 void Director::releaseScene(Scene* s) {
   if (!s) return;
   if (s->isRunning()) s->onExit();
@@ -73,6 +83,7 @@ void Director::replaceScene(Scene* scene, float fadeSeconds) {
   if (pending_) pending_->release();  // the later request wins
   pending_ = scene;
   pendingFade_ = fadeSeconds > 0 ? fadeSeconds : 0;
+  if (current_) pauseTree(current_);
 }
 
 void Director::applyPendingScene() {

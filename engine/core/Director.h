@@ -31,6 +31,11 @@ class Director {
   /// Replaces the running scene at the start of the next frame; a TransitionRoundFade fades into its
   /// incoming scene. The old scene is freed with everything in it once it has gone. A second request
   /// before that frame wins over the first; a request during a fade ends the fade at once first.
+  /// From the request on, the scene being left plays no more: every node it has then is paused
+  /// (Node::pause: its timers, updates and actions stand still, so nothing it would have done later
+  /// is heard or reaches the host; a once-timer asked for with no delay still runs, such as the
+  /// burst of the tap that left), it gets no touch and no back key, and it goes on being drawn
+  /// during the fade.
   void replaceScene(Scene* scene);
   /// Replaces through the round fade of `fadeSeconds` (0: at once).
   void replaceScene(Scene* scene, float fadeSeconds);
@@ -39,6 +44,9 @@ class Director {
   /// The scene fading out, during a fade; null otherwise.
   Scene* outgoingScene() const { return outgoing_; }
   bool isInTransition() const { return outgoing_ != nullptr; }
+  /// True from a request to replace the showing scene until the fade (if any) has ended: the input
+  /// goes to no scene meanwhile.
+  bool isChangingScene() const { return pending_ != nullptr || outgoing_ != nullptr; }
   /// Counts scene changes; touches remember it so that a new scene never hears a touch that began
   /// before it (or during a fade).
   uint64_t sceneSerial() const { return sceneSerial_; }

@@ -80,6 +80,9 @@ struct Node::Timer {
   unsigned runs = 0;
   bool dead = false;
   uint64_t born = 0;
+
+  /// Asked to run once with no delay, and not run yet: it runs on the next frame even when paused.
+  bool dueAtOnce() const { return runs == 0 && repeat == 0 && !useDelay && interval <= 0; }
 };
 
 Node::Node() = default;
@@ -411,18 +414,23 @@ void Node::cleanup() {
   for (size_t i = 0; i < kids.size(); ++i) kids[i]->cleanup();
 }
 
+void Node::pause() { paused_ = true; }
+
+void Node::resume() { paused_ = false; }
+
 // --- ticking --------------------------------------------------------------------------------------
 
 void Node::tick(float dt) {
   if (!running_) return;
   retain();  // a callback may remove this node from its parent: it lives until the walk is done
 
-  if (updateScheduled_ && !bornThisFrame(updateBorn_)) update(dt);
+  if (updateScheduled_ && !paused_ && !bornThisFrame(updateBorn_)) update(dt);
 
   ++ticking_;
   for (size_t i = 0; i < timers_.size() && running_; ++i) {
     Timer* t = timers_[i].get();
     if (t->dead || bornThisFrame(t->born)) continue;
+    if (paused_ && !t->dueAtOnce()) continue;
     t->elapsed += dt;
     t->sinceLast += dt;
     for (int runs = 0; running_ && !t->dead; ++runs) {
@@ -455,7 +463,7 @@ void Node::tick(float dt) {
                   timers_.end());
   }
 
-  if (running_ && !actions_.empty()) {
+  if (running_ && !paused_ && !actions_.empty()) {
     std::vector<Ref*>& s = scratch();
     size_t base = s.size();
     size_t n = actions_.size();

@@ -185,6 +185,14 @@ class Node : public Ref {
   bool isRunning() const { return running_; }
   /// Stops every action and timer of this node and its subtree.
   void cleanup();
+  /// Holds this node's update, timers and actions where they are (its children keep theirs); the
+  /// time they miss is not made up. One exception: a once-timer asked for with no delay that has
+  /// not run yet still runs on the next frame, as it was asked to run at once (the burst of the tap
+  /// that leaves a scene). The director pauses every node of a scene that is being left.
+  void pause();
+  /// Lets a paused node's update, timers and actions go on from where they stood.
+  void resume();
+  bool isPaused() const { return paused_; }
 
   /// Advances this node's timers and actions by dt, then its children's (engine internal: the
   /// director calls it on the running scenes once a frame).
@@ -216,6 +224,7 @@ class Node : public Ref {
   uint8_t opacity_ = 255;
   Color3B color_;
   bool running_ = false;
+  bool paused_ = false;
 
   struct Timer;
   std::vector<std::unique_ptr<Timer>> timers_;

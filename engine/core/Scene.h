@@ -19,8 +19,9 @@ class Scene : public Node {
 
 /// The round fade between two scenes: the old scene vanishes behind a closing circle of black (the first
 /// half of the duration), then the new one appears through an opening circle (the second half). Both
-/// scenes exist meanwhile and both tick; the new one's timers count from the start; no touch or back key
-/// reaches either. Hand it to Director::replaceScene().
+/// scenes exist meanwhile; the new one's timers count from the start, the old one stands still (its
+/// play stopped when it asked to be left); no touch or back key reaches either. Hand it to
+/// Director::replaceScene().
 class TransitionRoundFade : public Scene {
  public:
   /// `duration` in seconds; a duration of 0 replaces at once.

@@ -62,7 +62,7 @@ void InputDispatcher::touchesCancelled(const std::vector<TouchPoint>& p) {
 void InputDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& points) {
   Director& d = Director::shared();
   Scene* scene = d.runningScene();
-  const bool live = scene && !d.isInTransition();
+  const bool live = scene && !d.isChangingScene();
   const unsigned long long serial = d.sceneSerial();
 
   std::vector<Touch*> held;      // every touch of this event, retained while it is delivered
@@ -157,7 +157,7 @@ void InputDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
 void InputDispatcher::backKey() {
   Director& d = Director::shared();
   Scene* scene = d.runningScene();
-  if (!scene || d.isInTransition()) return;
+  if (!scene || d.isChangingScene()) return;
   std::vector<Layer*> layers = gather(scene, isKeypadLayer);
   for (Layer* l : layers) {
     if (l->isRunning() && l->isKeypadEnabled()) l->keyBackClicked();

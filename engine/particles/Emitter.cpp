@@ -87,7 +87,11 @@ void Emitter::update(float dt, Vec2 origin) {
   if (!(dt > 0)) return;  // also refuses NaN
   if (active_) {
     float rate = desc_.emissionRate();
-    if (rate > 0) {
+    if (desc_.isBurst()) {
+      // No rate: every free place is filled at once, and again as particles die.
+      while (emitOne(origin)) {
+      }
+    } else if (rate > 0) {
       // Whatever the frame length, never more than a full set at once.
       emitCounter_ = std::min(emitCounter_ + dt * rate, static_cast<float>(desc_.maxParticles) + 1);
       int n = static_cast<int>(emitCounter_);

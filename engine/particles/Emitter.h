@@ -34,7 +34,8 @@ class Emitter {
   const ParticleDescription& description() const { return desc_; }
   ParticleDescription& description() { return desc_; }
 
-  /// Advances by dt seconds: emits what the rate allows (never more than maxParticles alive),
+  /// Advances by dt seconds: emits what the rate allows (a burst fills every free place; never
+  /// more than maxParticles alive),
   /// then moves every particle and drops the ones whose life is over. New particles remember
   /// `origin` (the emitter's position in the space free particles live in).
   void update(float dt, Vec2 origin = {});

@@ -45,23 +45,31 @@ BlendMode blendModeFor(int source, int destination, bool* exact) {
 }
 
 std::optional<std::vector<uint8_t>> unpackTextureData(const std::vector<uint8_t>& packed,
-                                                      size_t maxBytes) {
+                                                      size_t maxBytes, std::string* error) {
   bool gzip = packed.size() >= 2 && packed[0] == 0x1F && packed[1] == 0x8B;
   bool zlib = packed.size() >= 2 && (packed[0] & 0x0F) == 8 &&
               ((packed[0] << 8) | packed[1]) % 31 == 0;
   if (!gzip && !zlib) return packed;
 
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
   z_stream z{};
   // 15 window bits + 32: zlib detects the gzip or zlib header itself.
-  if (inflateInit2(&z, 15 + 32) != Z_OK) return std::nullopt;
+  if (inflateInit2(&z, 15 + 32) != Z_OK) return fail("embedded texture data could not be inflated");
   std::vector<uint8_t> out;
   out.resize(std::min<size_t>(std::max<size_t>(packed.size() * 4, 4096), maxBytes));
   z.next_in = const_cast<Bytef*>(packed.data());
   z.avail_in = static_cast<uInt>(packed.size());
   int rc = Z_OK;
+  bool tooBig = false;
   while (true) {
     if (z.total_out == out.size()) {
-      if (out.size() >= maxBytes) break;
+      if (out.size() >= maxBytes) {
+        tooBig = true;
+        break;
+      }
       out.resize(std::min(out.size() * 2, maxBytes));
     }
     z.next_out = out.data() + z.total_out;
@@ -71,7 +79,11 @@ std::optional<std::vector<uint8_t>> unpackTextureData(const std::vector<uint8_t>
   }
   size_t produced = z.total_out;
   inflateEnd(&z);
-  if (rc != Z_STREAM_END) return std::nullopt;
+  if (tooBig) {
+    return fail("embedded texture data inflates past " + std::to_string(maxBytes) +
+                " bytes, more than a picture may take");
+  }
+  if (rc != Z_STREAM_END) return fail("embedded texture data is not a valid gzip or zlib stream");
   out.resize(produced);
   return out;
 }
@@ -204,7 +216,11 @@ std::optional<ParticleDescription> readParticleDescription(const PlistValue& roo
     return failWith("\"emitterType\" is " + std::to_string(type) + " (0 gravity or 1 radius)");
   }
 
-  if (maxParticles < 0) maxParticles = 0;
+  if (maxParticles < 0) {
+    warn("\"maxParticles\" " + std::to_string(static_cast<long long>(maxParticles)) +
+         " is below 0; taken as 0 (nothing is emitted)");
+    maxParticles = 0;
+  }
   if (maxParticles > ParticleDescription::kMaxParticlesLimit) {
     warn("\"maxParticles\" " + std::to_string(static_cast<long long>(maxParticles)) +
          " is clamped to " + std::to_string(ParticleDescription::kMaxParticlesLimit));

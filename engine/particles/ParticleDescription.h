@@ -20,13 +20,18 @@ struct Color4F {
   constexpr bool operator==(const Color4F&) const = default;
 };
 
+/// The most bytes an embedded picture may inflate to.
+inline constexpr size_t kMaxTextureBytes = 32u << 20;
+
 struct ParticleDescription {
   /// "End size is the start size": the finish size value that keeps a particle's size.
   static constexpr float kSizeSameAsStart = -1;
   /// The duration that emits for ever.
   static constexpr float kDurationForever = -1;
   /// The most particles a description may keep alive; larger counts are clamped with a log line.
-  static constexpr int kMaxParticlesLimit = 20000;
+  /// Counts beyond it cost the drawing of a frame far more than the simulation: 20,000 sparks
+  /// pile up hundreds of megabytes of vertex traffic in a few seconds of frames.
+  static constexpr int kMaxParticlesLimit = 5000;
 
   EmitterType emitterType = EmitterType::Gravity;
   int maxParticles = 0;
@@ -62,6 +67,10 @@ struct ParticleDescription {
 
   /// Particles emitted per second: maxParticles / lifespan (0 when the lifespan is not positive).
   float emissionRate() const;
+  /// A lifespan of 0 (or below) with particles to emit: a burst. Its rate is unbounded: every free
+  /// place up to maxParticles is filled in one frame and refilled as particles die while the
+  /// emitter runs, the lives coming from the variance alone.
+  bool isBurst() const { return maxParticles > 0 && !(lifespan > 0); }
   bool isForever() const { return duration < 0; }
 };
 
@@ -79,8 +88,9 @@ BlendMode blendModeFor(int source, int destination, bool* exact = nullptr);
 
 /// Unpacks embedded texture data to picture file bytes: gzip and zlib streams are inflated (told
 /// apart by their magic bytes), anything else is returned as it is. Nothing on a broken stream or
-/// one that inflates past `maxBytes`.
+/// one that inflates past `maxBytes`; `error` (when given) then says which.
 std::optional<std::vector<uint8_t>> unpackTextureData(const std::vector<uint8_t>& packed,
-                                                      size_t maxBytes = 32u << 20);
+                                                      size_t maxBytes = kMaxTextureBytes,
+                                                      std::string* error = nullptr);
 
 }  // namespace engine

@@ -111,11 +111,9 @@ std::shared_ptr<Loaded> load(const std::string& file, std::string* error) {
       *error = "texture \"" + d->textureFileName + "\" not found and no embedded texture";
       return nullptr;
     }
-    std::optional<std::vector<uint8_t>> bytes = unpackTextureData(d->textureImageData);
-    if (!bytes) {
-      *error = "embedded texture data is not a valid gzip or zlib stream";
-      return nullptr;
-    }
+    std::optional<std::vector<uint8_t>> bytes =
+        unpackTextureData(d->textureImageData, kMaxTextureBytes, error);
+    if (!bytes) return nullptr;
     loaded->embedded = decodeEmbedded(*bytes, file + "#texture", error);
     if (!loaded->embedded) return nullptr;
     loaded->embedded->retain();

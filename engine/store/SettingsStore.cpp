@@ -89,6 +89,15 @@ void SettingsStore::loadLocked() {
   if (loaded_) return;
   loaded_ = true;
   std::error_code ec;
+  // A temporary file at start is what a write cut short left: the stored file is still whole.
+  const std::string tmp = path_ + ".tmp";
+  if (std::filesystem::symlink_status(tmp, ec).type() != std::filesystem::file_type::not_found && !ec) {
+    if (std::filesystem::remove(tmp, ec)) {
+      log("settings: removed %s, left by a write that was cut short", tmp.c_str());
+    } else {
+      log("settings: can't remove %s, left by a write that was cut short", tmp.c_str());
+    }
+  }
   auto status = std::filesystem::status(path_, ec);
   if (status.type() == std::filesystem::file_type::not_found) return;  // first run: nothing yet
   std::string text;

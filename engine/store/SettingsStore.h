@@ -12,7 +12,8 @@ namespace engine {
 
 class SettingsStore {
  public:
-  /// The store kept in `path`; the file is read on first use.
+  /// The store kept in `path`; the file is read on first use, and a temporary file a cut-short
+  /// write left beside it is removed then (one log line).
   explicit SettingsStore(std::string path);
 
   /// The stored value, or `defaultValue` when the key is missing or holds an integer.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
@@ -81,7 +82,7 @@ TEST(Director, ARoundFadeKeepsBothScenesAliveThenFreesTheOldOne) {
   EXPECT_EQ(CountedScene::alive, 2);
   EXPECT_EQ(CountedNode::alive, 6);
   EXPECT_EQ(b->beats, 1) << "the incoming scene's timers run from the start of the fade";
-  EXPECT_EQ(a->beats, aBeats + 1) << "the outgoing scene keeps ticking until it has gone";
+  EXPECT_EQ(a->beats, aBeats) << "the outgoing scene stopped playing when it was left";
 
   // First half: the old scene behind a closing circle of black drawn over it.
   d.step(20);
@@ -98,6 +99,81 @@ TEST(Director, ARoundFadeKeepsBothScenesAliveThenFreesTheOldOne) {
   EXPECT_EQ(CountedNode::alive, 3);
   EXPECT_EQ(b->beats, 90);
   EXPECT_EQ(d.recorder().textureOrder(), std::vector<std::string>{"b"});
+}
+
+// A screen that leaves on a tap: it asks for a burst at once and a sound a little later, then fades
+// to the next scene. Meanwhile a timer of its own and a sequence on a child would go on sounding.
+struct Leaver : Layer {
+  Scene* next = nullptr;
+  int touches = 0, backs = 0, bursts = 0, lateSounds = 0, chimes = 0, burstUpdates = 0;
+  struct Spark : Node {
+    int* updates = nullptr;
+    void update(float) override { ++*updates; }
+  };
+  void burst(float) {
+    ++bursts;
+    auto* spark = make<Spark>();
+    spark->updates = &burstUpdates;
+    spark->scheduleUpdate();
+    addChild(spark);
+  }
+  void lateSound(float) { ++lateSounds; }
+  void ccTouchesBegan(const std::vector<Touch*>&, Event*) override {
+    if (++touches > 1) return;
+    scheduleOnce(&Leaver::burst, 0);
+    scheduleOnce(&Leaver::lateSound, 0.1f);
+    Director::shared().replaceScene(next, 1.5f);
+  }
+  void keyBackClicked() override { ++backs; }
+};
+
+TEST(Director, ASceneAskedToBeLeftPlaysNoMoreButGoesOnBeingDrawn) {
+  HeadlessDriver d;
+  CountedScene* a = makeScene("a");
+  auto* leaver = make<Leaver>();
+  leaver->setTouchEnabled(true);
+  leaver->setKeypadEnabled(true);
+  a->addChild(leaver);
+  Node* rider = a->getChildren().front();
+  rider->runAction(RepeatForever::create(
+      Sequence::create({MoveBy::create(0.7f, {10, 0}), CallFunc::create([leaver] { ++leaver->chimes; })})));
+  leaver->retain();  // read after the old scene has gone
+  rider->retain();
+  d.run(a);
+  d.step(60);
+  ASSERT_EQ(leaver->chimes, 1);
+  const int beats = a->beats;
+  const float riderX = rider->getPositionX();
+  CountedScene* b = makeScene("b");
+  leaver->next = b;
+
+  d.touchDown({512, 384});  // the finger that leaves
+  // Before the next frame: neither another finger nor the back key reaches the scene being left.
+  d.touchDown({100, 100}, 1);
+  d.touchUp({100, 100}, 1);
+  d.pressBack();
+  d.touchUp({512, 384});
+  EXPECT_EQ(leaver->touches, 1);
+  EXPECT_EQ(leaver->backs, 0);
+  EXPECT_TRUE(Director::shared().isChangingScene());
+  EXPECT_TRUE(a->isPaused());
+  EXPECT_TRUE(leaver->isPaused());
+
+  d.step(30);  // the first half of the fade shows the old scene, standing still
+  EXPECT_EQ(d.recorder().textureOrder(), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(a->beats, beats);
+  d.step(90);
+  EXPECT_EQ(d.runningScene(), b);
+  EXPECT_FALSE(Director::shared().isChangingScene());
+  EXPECT_EQ(leaver->bursts, 1) << "the burst asked for at once still came";
+  EXPECT_GT(leaver->burstUpdates, 0) << "and played while the old scene was drawn";
+  EXPECT_EQ(leaver->lateSounds, 0) << "what waited for time never came";
+  EXPECT_EQ(leaver->chimes, 1);
+  EXPECT_EQ(rider->getPositionX(), riderX);
+  EXPECT_EQ(leaver->touches, 1);
+  EXPECT_EQ(leaver->backs, 0);
+  rider->release();
+  leaver->release();
 }
 
 TEST(Director, TheIrisClosesToNothingAtHalfTimeAndOpensFully) {

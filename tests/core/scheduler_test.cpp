@@ -188,6 +188,28 @@ TEST(Scheduler, UpdateRunsEveryFrameBeforeTheIntervalTimers) {
   EXPECT_EQ(n->seen, (std::vector<char>{'u', 't', 'u', 't'}));
 }
 
+TEST(Scheduler, APausedNodeHoldsItsPlayButRunsAOnceTimerAskedForAtOnce) {
+  Fixture f;
+  f.node->schedule(&Ticker::tickA, 0.5f);
+  f.node->scheduleUpdate();
+  f.driver.step(30);  // 0.5 s: one run of A
+  ASSERT_EQ(f.node->a.size(), 1u);
+  const size_t updates = f.node->updates.size();
+  f.node->scheduleOnce(&Ticker::tickB, 0);  // asked to run at once
+  f.node->pause();
+  f.driver.step(120);
+  EXPECT_EQ(f.node->a.size(), 1u) << "held";
+  EXPECT_EQ(f.node->updates.size(), updates);
+  EXPECT_EQ(f.node->b.size(), 1u) << "the at-once timer still ran, once";
+  // Resumed, the interval goes on from where it stood: the time held is not made up.
+  f.node->resume();
+  f.driver.step(29);
+  EXPECT_EQ(f.node->a.size(), 1u);
+  f.driver.step(1);
+  EXPECT_EQ(f.node->a.size(), 2u);
+  EXPECT_GT(f.node->updates.size(), updates);
+}
+
 TEST(Scheduler, TimersTickOnlyWhileTheirNodeIsInTheRunningScene) {
   Fixture f;
   Ticker* loose = Ticker::create();

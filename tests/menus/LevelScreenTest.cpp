@@ -4,6 +4,7 @@
 // bird's flights and song, and the four characters' moods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -144,6 +145,28 @@ TEST(LevelScreen, EveryPartOfTheMapStandsWhereItsTablesSay) {
                   50 + level->backButton()->getContentSize().width + 10);
 }
 
+TEST(LevelScreen, TheBalloonsSwayAboutUprightForAsLongAsTheMapShows) {
+  MenusGame game;
+  game.launch();
+  game.driver().run(LevelScreen::scene());
+  engine::Sprite* balloons = game.scene<LevelScreen>()->decor(ll::kBalloons);
+  float lowest = 0, highest = 0;
+  for (int second = 1; second <= 180; ++second) {
+    for (int f = 0; f < 60; ++f) {
+      game.driver().step();
+      lowest = std::min(lowest, balloons->getRotation());
+      highest = std::max(highest, balloons->getRotation());
+    }
+    // Upright every 4 s, give or take the frame an action waits before it starts.
+    if (second % 4 == 0) {
+      ASSERT_NEAR(balloons->getRotation(), 0, 0.1f) << "upright again at " << second << " s";
+    }
+  }
+  // Three minutes on, still swinging 5° each way, never lying on their side.
+  EXPECT_NEAR(lowest, -5, 0.1f);
+  EXPECT_NEAR(highest, 5, 0.1f);
+}
+
 TEST(LevelScreen, TheMapMovesAsItsTablesSay) {
   MenusGame game;
   game.launch();
@@ -152,7 +175,7 @@ TEST(LevelScreen, TheMapMovesAsItsTablesSay) {
   game.advance(2.0);
   EXPECT_NEAR(level->hotSpot(ll::kDressUpBuilding)->getScale(), 0.97f, 0.002f) << "waits 1 s, shrinks in 1 s";
   game.advance(2.0);
-  EXPECT_NEAR(level->decor(ll::kBalloons)->getRotation(), -6, 0.2f) << "a net turn of -6° per 4 s";
+  EXPECT_NEAR(level->decor(ll::kBalloons)->getRotation(), 0, 0.2f) << "a sway ends where it began";
   EXPECT_NEAR(level->decor(ll::kBike)->getPositionX(), 994, 0.3f) << "four fifths of its way to 992";
   game.advance(3.5);  // 7.5 s: the shark half way to the left end
   EXPECT_NEAR(level->decor(ll::kShark)->getPositionX(), 821, 0.5f);
@@ -211,27 +234,61 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{ll::kSwimmingPool, 2, "Princess_Phase3"}),
     [](const auto& info) { return std::string(info.param.activity); });
 
-TEST(LevelScreen, WhereTwoPlacesOverlapTheLaterOneInTheOrderDecides) {
-  MenusGame game;
-  LevelScreen* level = game.toMap();
-  // The beach and the swimming pool overlap at the beach's lower edge.
-  std::optional<engine::Vec2> both;
-  for (float x = 400; x < 800 && !both; x += 4)
-    for (float y = 300; y < 700 && !both; y += 4)
-      if (inSpot(level, ll::kBeach, {x, y}) && inSpot(level, ll::kSwimmingPool, {x, y})) both = engine::Vec2{x, y};
-  ASSERT_TRUE(both) << "the pictures no longer overlap";
-  game.audio().clearCalls();
-  game.driver().tap(*both);
-  game.driver().step(2);
-  EXPECT_EQ(whichLevel, 2);
-  // Both places ask for their burst in the same touch; the map's one pending burst fires once,
-  // with the latest request: at the pool.
-  std::vector<engine::ParticleSystem*> made = bursts();
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0]->getPosition(), level->hotSpot(ll::kSwimmingPool)->getPosition());
-  EXPECT_EQ(game.effectsPlayed("particleSound.mp3"), 1);
-  game.advance(1.6);
-  EXPECT_EQ(runningKind(game), "Princess_Phase3");
+struct OverlapCase {
+  ll::Place earlier, later;  // in the order a touch tests them
+  engine::Vec2 near;         // where the two pictures meet
+  int level;
+  const char* activity;
+  const char* shownName;  // the analytics name of the scene shown
+  const char* unshownName;
+};
+
+TEST(LevelScreen, WhereTwoPlacesOverlapTheLaterOneInTheOrderDecidesAndOnlyItsSceneIsBuilt) {
+  const OverlapCase cases[] = {
+      {ll::kBeach, ll::kSwimmingPool, {600, 510}, 2, "Princess_Phase3", "SRVL_BeachView", "SRVL_SwimmingView"},
+      {ll::kMakeoverBuilding, ll::kSwimmingPool, {680, 350}, 2, "Princess_Phase3", "SRVL_BeachView",
+       "SRVL_MakeoverView"},
+  };
+  for (const OverlapCase& c : cases) {
+    SCOPED_TRACE(c.unshownName);
+    MenusGame game;
+    LevelScreen* level = game.toMap();
+    ASSERT_NE(level, nullptr);
+    // The point of both places nearest the one the pictures were seen to share.
+    std::optional<engine::Vec2> both;
+    float best = 1e9f;
+    for (float x = c.near.x - 120; x <= c.near.x + 120; x += 2)
+      for (float y = c.near.y - 120; y <= c.near.y + 120; y += 2) {
+        const engine::Vec2 p{x, y};
+        if (!inSpot(level, c.earlier, p) || !inSpot(level, c.later, p)) continue;
+        const float d = (p - c.near).length();
+        if (d < best) best = d, both = p;
+      }
+    ASSERT_TRUE(both) << "the pictures no longer overlap";
+    game.audio().clearCalls();
+    game.host().clear();
+    game.driver().clearEvents();
+    game.driver().clearLog();
+    game.driver().tap(*both);
+    game.driver().step(2);
+    EXPECT_EQ(whichLevel, c.level);
+    EXPECT_EQ(game.driver().countLogged("whichLevel = "), 1);
+    // One burst, at the place that decided.
+    std::vector<engine::ParticleSystem*> made = bursts();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->getPosition(), level->hotSpot(c.later)->getPosition());
+    EXPECT_EQ(game.effectsPlayed("particleSound.mp3"), 1);
+    // Only the scene that is shown was built: one analytics hit, one set of host notices.
+    int hits = 0;
+    for (const auto& e : game.driver().events()) hits += e.kind == "analytics";
+    EXPECT_EQ(hits, 1);
+    EXPECT_TRUE(game.driver().hasEvent("analytics", std::string("cd=") + c.shownName));
+    EXPECT_FALSE(game.driver().hasEvent("analytics", std::string("cd=") + c.unshownName));
+    EXPECT_EQ(game.hostCalls("mainScreenFalse"), 1);
+    EXPECT_EQ(game.hostCalls("hideMore"), 1);
+    game.advance(1.6);
+    EXPECT_EQ(runningKind(game), c.activity);
+  }
 }
 
 TEST(LevelScreen, ATapBesideEveryPlaceDoesNothing) {

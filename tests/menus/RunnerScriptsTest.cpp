@@ -174,6 +174,27 @@ void birdCheck(const ScriptRun& r) {
   EXPECT_LE(started.size(), lengths.size() + 1) << "at most the last song still plays";
 }
 
+void playAtOnceCheck(const ScriptRun& r) {
+  // The title would have said "home screen" 1.5 s in: it was left at 1 s and says nothing.
+  EXPECT_EQ(r.count("host", "mainScreenTrue"), 0);
+  EXPECT_EQ(r.count("host", "mainScreenFalse"), 1) << "the map's notice";
+  EXPECT_EQ(r.count("host", "showMore"), 1) << "the map's, with its advertisement";
+  EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 1) << "the play button's burst still sounds";
+  EXPECT_EQ(r.count("scene", ""), 2);
+}
+
+void overlapCheck(const ScriptRun& r) {
+  EXPECT_EQ(r.count("log", "whichLevel = 2"), 2);
+  EXPECT_EQ(r.count("log", "whichLevel ="), 2) << "one choice a tap";
+  EXPECT_EQ(r.count("analytics", "cd=SRVL_BeachView"), 2);
+  EXPECT_EQ(r.count("analytics", "cd=SRVL_SwimmingView"), 0) << "the pool under the beach was built";
+  EXPECT_EQ(r.count("analytics", "cd=SRVL_MakeoverView"), 0) << "the makeover was built";
+  // The title's "not the home screen" never comes; the map's twice, the beach spa's twice.
+  EXPECT_EQ(r.count("host", "mainScreenFalse"), 4);
+  EXPECT_EQ(r.count("host", "hideMore"), 2) << "the beach spa's, once a visit";
+  EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 3) << "play, then one burst a tap";
+}
+
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
 
 class MenuScripts : public ::testing::TestWithParam<ScriptCase> {};
@@ -192,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
                                            ScriptCase{"language_back.txt", languageBackCheck},
                                            ScriptCase{"title_tap.txt", titleTapCheck},
                                            ScriptCase{"music_off.txt", musicOffCheck},
-                                           ScriptCase{"bird.txt", birdCheck}),
+                                           ScriptCase{"bird.txt", birdCheck},
+                                           ScriptCase{"play_at_once.txt", playAtOnceCheck},
+                                           ScriptCase{"overlap.txt", overlapCheck}),
                          [](const auto& info) {
                            std::string name = info.param.script;
                            name = name.substr(0, name.find('.'));

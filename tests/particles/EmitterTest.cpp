@@ -67,6 +67,44 @@ TEST_F(EmitterTest, NeverMoreThanMaxParticlesAlive) {
   EXPECT_LE(late.particleCount(), 10);
 }
 
+TEST_F(EmitterTest, ALifespanOfZeroIsABurstWhoseLivesComeFromTheVariance) {
+  struct Case {
+    const char* what;
+    float duration;
+  };
+  for (const Case c : {Case{"for ever", ParticleDescription::kDurationForever}, Case{"for 0.5 s", 0.5f}}) {
+    SCOPED_TRACE(c.what);
+    ParticleDescription d = plain();
+    d.maxParticles = 200;
+    d.lifespan = 0;
+    d.lifespanVariance = 0.4f;
+    d.duration = c.duration;
+    Emitter e(d);
+    e.update(1 / 60.0f);
+    // Half the lives come out 0 (never drawn) and some end within the first frame; the rest show.
+    EXPECT_GT(e.particleCount(), 60);
+    EXPECT_LE(e.particleCount(), 100 + 20);
+    for (const engine::Particle& p : e.particles()) {
+      EXPECT_GT(p.timeToLive, 0);
+      EXPECT_LE(p.timeToLive, 0.4f);
+    }
+    // Refilled as they die: after 0.3 s the places of the first lives have been taken again.
+    for (int i = 0; i < 18; ++i) {
+      e.update(1 / 60.0f);
+      ASSERT_LE(e.particleCount(), d.maxParticles);
+    }
+    if (c.duration < 0) {
+      EXPECT_GT(e.particleCount(), 60) << "still bursting";
+      run(e, 5, 1 / 60.0f);
+      EXPECT_GT(e.particleCount(), 60);
+      EXPECT_TRUE(e.isActive());
+    } else {
+      run(e, 1.0f, 1 / 60.0f);  // 0.5 s of emission, then the last lives of at most 0.4 s
+      EXPECT_TRUE(e.isFinished());
+    }
+  }
+}
+
 TEST_F(EmitterTest, AFiniteBurstEndsWithNoLiveParticles) {
   ParticleDescription d = plain();
   d.duration = 0.25f;

@@ -125,22 +125,36 @@ TEST(ParticleDescription, RefusesWrongTypesAndMissingTextures) {
   EXPECT_EQ(error, "the root is an array, not a dict");
 }
 
-TEST(ParticleDescription, ClampsAbsurdCountsWithANote) {
-  std::string error;
-  std::vector<std::string> warnings;
-  auto d = readText("<key>textureFileName</key><string>a</string>"
-                    "<key>maxParticles</key><real>1e12</real>",
-                    &error, &warnings);
-  ASSERT_TRUE(d) << error;
-  EXPECT_EQ(d->maxParticles, ParticleDescription::kMaxParticlesLimit);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("clamped"), std::string::npos);
-
-  d = readText("<key>textureFileName</key><string>a</string>"
-               "<key>maxParticles</key><integer>-5</integer>",
-               &error);
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->maxParticles, 0);
+TEST(ParticleDescription, CountsOutsideWhatAFrameCarriesAreAdjustedWithANote) {
+  struct Case {
+    const char* count;
+    int kept;
+    const char* note;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"<real>1e12</real>", 5000, "clamped to 5000"},
+      {"<integer>20000</integer>", 5000, "clamped to 5000"},
+      {"<integer>5000</integer>", 5000, nullptr},
+      {"<integer>400</integer>", 400, nullptr},
+      {"<integer>-5</integer>", 0, "-5 is below 0"},
+      {"<real>-1</real>", 0, "-1 is below 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string error;
+    std::vector<std::string> warnings;
+    auto d = readText(std::string("<key>textureFileName</key><string>a</string><key>maxParticles</key>") + c.count,
+                      &error, &warnings);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->maxParticles, c.kept);
+    if (!c.note) {
+      EXPECT_TRUE(warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"maxParticles\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.note), std::string::npos) << warnings[0];
+  }
 }
 
 TEST(ParticleDescription, BlendPairs) {
@@ -189,15 +203,19 @@ TEST(ParticleDescription, UnpacksGzipZlibAndRawPictures) {
   EXPECT_EQ(engine::unpackTextureData(zlib), png);
   EXPECT_EQ(engine::unpackTextureData(png), png);  // raw picture bytes pass through
 
+  // A broken stream and one that would inflate past the limit are refused, each saying which.
   std::vector<uint8_t> cut(gzip.begin(), gzip.begin() + static_cast<long>(gzip.size() / 2));
-  EXPECT_FALSE(engine::unpackTextureData(cut));
   std::vector<uint8_t> corrupt = gzip;
   for (size_t i = 12; i < corrupt.size(); i += 3) corrupt[i] ^= 0x5A;
-  EXPECT_FALSE(engine::unpackTextureData(corrupt));
-
-  // A stream that would inflate past the limit is refused, not followed.
+  for (const std::vector<uint8_t>* broken : {&cut, &corrupt}) {
+    std::string error;
+    EXPECT_FALSE(engine::unpackTextureData(*broken, engine::kMaxTextureBytes, &error));
+    EXPECT_EQ(error, "embedded texture data is not a valid gzip or zlib stream");
+  }
   std::vector<uint8_t> zeros(1 << 20, 0);
-  EXPECT_FALSE(engine::unpackTextureData(deflateWith(zeros, 15 + 16), 64 * 1024));
+  std::string error;
+  EXPECT_FALSE(engine::unpackTextureData(deflateWith(zeros, 15 + 16), 64 * 1024, &error));
+  EXPECT_EQ(error, "embedded texture data inflates past 65536 bytes, more than a picture may take");
   EXPECT_TRUE(engine::unpackTextureData(deflateWith(zeros, 15 + 16), 2 << 20));
 }
 

@@ -2,6 +2,7 @@
 // broken ones), bursts that end, restart and stop, sizes, free and relative particles, drawing with
 // the blend mode, and one end-to-end check on the real GLES2 backend.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -136,6 +137,33 @@ TEST_F(ParticleSystemTest, TheOtherToolsFilesLoadAndEmit) {
 }
 
 // A faulty description is one log line naming the file, then a node that draws nothing.
+// Base64 of a gzip stream of `n` zero bytes: a small file that inflates to a large picture.
+std::string gzipOfZerosBase64(size_t n) {
+  std::vector<uint8_t> in(n, 0);
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(n)) + 32);
+  z.next_in = in.data();
+  z.avail_in = static_cast<uInt>(n);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < out.size(); i += 3) {
+    uint32_t v = static_cast<uint32_t>(out[i]) << 16;
+    if (i + 1 < out.size()) v |= static_cast<uint32_t>(out[i + 1]) << 8;
+    if (i + 2 < out.size()) v |= out[i + 2];
+    text += kDigits[(v >> 18) & 63];
+    text += kDigits[(v >> 12) & 63];
+    text += i + 1 < out.size() ? kDigits[(v >> 6) & 63] : '=';
+    text += i + 2 < out.size() ? kDigits[v & 63] : '=';
+  }
+  return text;
+}
+
 TEST_F(ParticleSystemTest, AFaultyDescriptionLogsOnceAndDrawsNothing) {
   const std::string good = readAll(SORVELLA_TEST_DATA "/burst.plist");
   ASSERT_FALSE(good.empty());
@@ -167,6 +195,10 @@ TEST_F(ParticleSystemTest, AFaultyDescriptionLogsOnceAndDrawsNothing) {
        replaced(good.substr(good.find(tex), good.find("</string>", good.find(tex)) + 9 - good.find(tex)),
                 tex + "<string>H4sIAAAAAAACA+sM8HPn5ZLiYmBg</string>"),
        "not a valid gzip or zlib stream"},
+      {"embedded gzip that inflates past what a picture may take",
+       replaced(good.substr(good.find(tex), good.find("</string>", good.find(tex)) + 9 - good.find(tex)),
+                tex + "<string>" + gzipOfZerosBase64(engine::kMaxTextureBytes + 1) + "</string>"),
+       "inflates past 33554432 bytes"},
       {"binary", "bplist00\x01\x02\x03", "binary property lists"},
       {"entity", "<!DOCTYPE plist [<!ENTITY a \"b\">]><plist><dict/></plist>", "internal DTD subset"},
   };

@@ -3,6 +3,8 @@
 // buttons, and localised text lookup.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 
@@ -111,6 +113,54 @@ TEST(Language, HindiChosenOnTheTitleSurvivesARestartOnAnEnglishDevice) {
   std::filesystem::remove_all(writable);
 }
 
+TEST(Language, AChoiceKilledAtAnyPointOfItsWriteIsKeptWholeOrNotAtAll) {
+  // The child's first choice, Hindi on a French device; the process is killed at the n-th rename
+  // of the settings file (or, with no n-th, just after the choice).
+  for (int killAt = 1; killAt <= 3; ++killAt) {
+    SCOPED_TRACE(killAt);
+    const std::string writable = (std::filesystem::temp_directory_path() /
+                                  ("sorvella-shell-kill-" + std::to_string(getpid())))
+                                     .string();
+    std::filesystem::remove_all(writable);
+    {
+      ShellGame game(writable);
+      game.launch("fr_FR.UTF-8");
+      engine::HeadlessDriver& d = game.driver();
+      d.advance(2.0);
+      d.tap(kMainLanguageButton);
+      d.step();
+      ASSERT_TRUE(isMultiLanguagePopupOpen);
+      // Forks: the child makes the choice and dies where it is told to.
+      EXPECT_EXIT(
+          {
+            int renames = 0;
+            engine::settings().setBeforeRenameHookForTest([&renames, killAt] {
+              if (++renames == killAt) raise(SIGKILL);
+            });
+            d.tap(kHindiButton);
+            raise(SIGKILL);
+          },
+          testing::KilledBySignal(SIGKILL), "");
+    }
+    {
+      ShellGame game(writable);  // the next start on the same device
+      game.launch("fr_FR.UTF-8");
+      const bool picked = engine::settings().getBool(kIsLocalAppLanguageKey, false);
+      const int id = engine::settings().getInt(kMyMultiLanguageIDKey, -1);
+      if (picked) {
+        EXPECT_EQ(id, 9) << "the choice is kept whole";
+        EXPECT_EQ(LanguageID, 9);
+      } else {
+        EXPECT_EQ(id, -1) << "or not at all";
+        EXPECT_EQ(LanguageID, 1) << "the device decides";
+      }
+      EXPECT_FALSE(game.driver().logged("stored language")) << "no half choice to fall back from";
+      EXPECT_FALSE(std::filesystem::exists(writable + "/settings.json.tmp"));
+    }
+    std::filesystem::remove_all(writable);
+  }
+}
+
 TEST(Language, AChoiceOnTheLevelScreenReturnsToTheTitleWithoutAFadeAfterThreeTenthsOfASecond) {
   ShellGame game;
   game.launch();
@@ -163,29 +213,71 @@ TEST(Language, TapsThatMissThePopupsButtonsReachNothingBelow) {
   EXPECT_EQ(LanguageID, 10);
 }
 
-TEST(Language, CloseParksThePopupAndTheBackKeyThenLeavesItAlone) {
+int popupsIn(engine::Node* scene) {
+  int n = 0;
+  engine::HeadlessDriver::walk(scene, [&](engine::Node* node) {
+    n += dynamic_cast<LanguageSelection*>(node) != nullptr;
+    return true;
+  });
+  return n;
+}
+
+TEST(Language, CloseRemovesThePopupEveryTimeOnBothMenus) {
+  ShellGame game;
+  game.launch();
+  engine::HeadlessDriver& d = game.driver();
+  d.advance(2.0);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    d.tap(kMainLanguageButton);
+    d.advance(1.0);  // the language button's pulse
+    ASSERT_EQ(popupsIn(d.runningScene()), 1);
+    ASSERT_NE(language, nullptr);
+    game.host().clear();
+    d.tap(kCloseButton);
+    EXPECT_EQ(game.hostCalls(), (std::vector<std::string>{"showMore", "mainScreenTrue"}));
+    EXPECT_FALSE(isMultiLanguagePopupOpen);
+    ASSERT_EQ(popupsIn(d.runningScene()), 0) << "removed, not parked";
+    EXPECT_EQ(language, nullptr);
+  }
+  // The back key finds no pop-up to close and does what it does on the title.
+  game.host().clear();
+  d.pressBack();
+  d.step();
+  EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"getInstance"});
+  EXPECT_TRUE(d.logged("Back Key Click"));
+
+  d.tap({415, 140});
+  d.advance(2.0);
+  LevelScreen* level = game.scene<LevelScreen>();
+  ASSERT_NE(level, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    d.tap(engine::HeadlessDriver::centreOf(level->languageButton()));
+    d.advance(1.0);
+    ASSERT_EQ(popupsIn(d.runningScene()), 1);
+    d.tap(kCloseButton);
+    ASSERT_EQ(popupsIn(d.runningScene()), 0);
+    EXPECT_EQ(language2, nullptr);
+  }
+  game.host().clear();
+  d.pressBack();
+  d.step();
+  EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"hideMore"}) << "the map's back key leaves";
+}
+
+TEST(Language, ACloseAfterAChoiceDoesNotLoseIt) {
   ShellGame game;
   game.launch();
   engine::HeadlessDriver& d = game.driver();
   d.advance(2.0);
   d.tap(kMainLanguageButton);
   d.step();
-  LanguageSelection* popup = language;
-  ASSERT_NE(popup, nullptr);
-  game.host().clear();
-  d.tap(kCloseButton);
-  EXPECT_EQ(game.hostCalls(), (std::vector<std::string>{"showMore", "mainScreenTrue"}));
-  EXPECT_FALSE(isMultiLanguagePopupOpen);
-  EXPECT_EQ(popup->getPosition(),
-            engine::Vec2(LanguageSelection::kParkedX, LanguageSelection::kParkedY));
-  EXPECT_EQ(popup->getParent(), game.scene<MainScreen>()) << "parked, not removed";
-
-  game.host().clear();
-  d.pressBack();
-  d.step();
-  EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"getInstance"});
-  EXPECT_TRUE(d.logged("Back Key Click"));
-  EXPECT_EQ(popup->getParent(), game.scene<MainScreen>());
+  d.tap(kHindiButton);
+  d.tap(kCloseButton);  // within the 0.3 s before the title comes back
+  d.advance(0.5);
+  EXPECT_EQ(titlePicture(game), "Hindi.png");
+  EXPECT_EQ(LanguageID, 9);
 }
 
 TEST(Language, TheBackKeyClosesAnOpenPopupOnBothMenus) {

@@ -1,5 +1,6 @@
 // The settings store against real files: values survive a restart, a flush killed before its
-// rename keeps the old file, and unreadable files read as empty with one log line.
+// rename keeps the old file (and the next start removes what it left), and unreadable files read
+// as empty with one log line.
 #include "engine/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,14 @@ TEST_F(SettingsStoreTest, FlushKilledBeforeTheRenameKeepsTheOldValue) {
 
   // The child got as far as a complete, synced temporary file with the new value...
   EXPECT_NE(readFile(dir_ / "settings.json.tmp").find('3'), std::string::npos);
-  // ...and the stored file still holds the old one.
+  // ...and the stored file still holds the old one. The next start removes the leftover, with
+  // one line.
   engine::resetSettingsForTest();
+  logs_.clear();
   EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 9);
-  // The leftover temporary file is simply replaced by the next flush.
+  EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("settings.json.tmp"), std::string::npos) << logs_[0];
   settings().setInt("MyMultiLanguageID", 4);
   ASSERT_TRUE(settings().flush());
   engine::resetSettingsForTest();
