@@ -361,6 +361,9 @@ void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
     case TouchPhase::Ended:
       d.input().touchEnded(0, view);
       break;
+    case TouchPhase::Cancelled:
+      d.input().touchCancelled(0, view);
+      break;
   }
 }
 
@@ -369,6 +372,9 @@ void DesktopHost::backKey() { Director::shared().input().backKey(); }
 void DesktopHost::enterBackground() {
   if (background_) return;
   background_ = true;
+  // No lift comes for a button held while the window lost its focus: the touch ends here.
+  mouseDown_ = false;
+  Director::shared().input().cancelEveryTouch();
   if (engine::Application* app = engine::Application::sharedApplication()) {
     app->applicationDidEnterBackground();
   } else {
