@@ -1,7 +1,7 @@
 // The native methods the Android host calls: the library load, the renderer start and the touches of
-// the engine's renderer class, and the three callbacks of the host's JNI class AndroidJNI. Each converts its Java
-// arguments and forwards to the game's C++ entry points (Classes/HostEntry.h), which the desktop
-// host calls directly.
+// the engine's renderer class, and the three callbacks of the host's JNI class AndroidJNI. Each
+// converts its Java arguments and forwards to the game's C++ entry points (Classes/HostEntry.h),
+// which the desktop host calls directly.
 #include <jni.h>
 
 #include <algorithm>
@@ -26,7 +26,8 @@ std::string javaText(JNIEnv* env, jstring s) {
 // One touch event: the fingers' ids and view points, as many as all three arrays hold.
 void touches(JNIEnv* env, HostTouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
   if (!ids || !xs || !ys) return;
-  const jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+  const jsize n =
+      std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
   if (n <= 0) return;
   std::vector<jint> id(static_cast<size_t>(n));
   std::vector<jfloat> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));

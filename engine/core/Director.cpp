@@ -158,7 +158,7 @@ void Director::mainLoop(float dt) {
   if (dt < 0) dt = 0;
   if (animating_) {
     applyPendingScene();
-    time_ += dt;
+    time_.store(time() + dt, std::memory_order_relaxed);
     ++frames_;
     Node::beginTickPhase();
     // Hold both scenes through the ticks: a callback may ask for a change, which waits for the next frame.

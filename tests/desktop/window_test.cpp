@@ -172,7 +172,8 @@ TEST(Window, FocusLostWithTheButtonHeldCancelsTheTouch) {
   const std::string wid = found.substr(0, found.find('\n'));
   const std::string rootInfo = capture("xwininfo -display " + display + " -root");
   const size_t at = rootInfo.find("Window id: ");
-  const std::string root = at == std::string::npos ? "" : rootInfo.substr(at + 11, rootInfo.find(' ', at + 11) - at - 11);
+  const std::string root =
+      at == std::string::npos ? "" : rootInfo.substr(at + 11, rootInfo.find(' ', at + 11) - at - 11);
   const bool showsTheGame = slurp(events).find(" scene MainScreen") != std::string::npos &&
                      slurp(events).find("could not be loaded") == std::string::npos;
   if (!wid.empty() && !root.empty() && showsTheGame) {
