@@ -193,6 +193,7 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         break;
       case Op::Background:
         target.enterBackground();
+        down = false;  // going to the background cancels the finger
         target.frame();
         break;
       case Op::Foreground:

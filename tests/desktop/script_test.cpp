@@ -151,13 +151,21 @@ TEST(ScriptRun, OneTouchEventPerFrame) {
   EXPECT_EQ(r.log, want);
 }
 
-TEST(ScriptRun, ACancelTakesTheFingerWhereItLastWasAndTheNextMoveStartsAFreshTouch) {
+TEST(ScriptRun, ACancelOrTheBackgroundTakesTheFingerAndTheNextMoveStartsAFreshTouch) {
   Recorder r;
   ASSERT_EQ(run("down 10 20\nmove 30 40\ncancel\nmoveto 50 60 1\nup 50 60\n", r), 0);
   const std::vector<std::string> want = {
       "began 10.0 20.0", "frame", "moved 30.0 40.0", "frame", "cancelled 30.0 40.0", "frame",
       "began 30.0 40.0", "frame", "moved 50.0 60.0", "frame", "ended 50.0 60.0", "frame"};
   EXPECT_EQ(r.log, want);
+
+  // The background cancels the finger too: the next move goes down first.
+  Recorder b;
+  ASSERT_EQ(run("down 1 2\nbackground\nforeground\nmoveto 3 4 1\n", b), 0);
+  const std::vector<std::string> afterBackground = {
+      "began 1.0 2.0", "frame", "background", "frame", "foreground", "frame",
+      "began 1.0 2.0", "frame", "moved 3.0 4.0", "frame"};
+  EXPECT_EQ(b.log, afterBackground);
 
   std::vector<ScriptCommand> c;
   std::string error;
