@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
@@ -105,6 +106,10 @@ JNIEXPORT jobjectArray JNICALL Java_org_sorvella_testing_GameProbe_nativeTakeEve
 JNIEXPORT jboolean JNICALL Java_org_sorvella_testing_GameProbe_nativeSettingBool(JNIEnv* env, jclass,
                                                                                  jstring key) {
   return engine::settings().getBool(javaText(env, key), false) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_org_sorvella_testing_GameProbe_nativeActiveTouches(JNIEnv*, jclass) {
+  return engine::Director::shared().input().activeTouchCount();
 }
 
 JNIEXPORT jint JNICALL Java_org_sorvella_testing_GameProbe_nativeApplicationsCreated(JNIEnv*, jclass) {

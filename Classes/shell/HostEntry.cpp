@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/host/HostCalls.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/store/SettingsStore.h"
 
@@ -43,6 +44,19 @@ void rendererStart(int width, int height) {
   // The surface was lost and made anew: rebuild graphics state only; the running scene goes on.
   if (auto* gles = dynamic_cast<engine::Gles2Renderer*>(director.renderer())) gles->recreate();
   engine::NotificationCenter::shared().postNotification("event_come_to_foreground");
+}
+
+void hostTouches(HostTouchPhase phase, const int* ids, const float* xs, const float* ys, int count) {
+  std::vector<engine::TouchPoint> points;
+  for (int i = 0; i < count; ++i) points.push_back({ids[i], engine::Vec2(xs[i], ys[i])});
+  if (points.empty()) return;
+  engine::InputDispatcher& input = engine::Director::shared().input();
+  switch (phase) {
+    case HostTouchPhase::Began: input.touchesBegan(points); break;
+    case HostTouchPhase::Moved: input.touchesMoved(points); break;
+    case HostTouchPhase::Ended: input.touchesEnded(points); break;
+    case HostTouchPhase::Cancelled: input.touchesCancelled(points); break;
+  }
 }
 
 void hostScaleMyView(const char* text) {

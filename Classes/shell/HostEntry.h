@@ -1,11 +1,21 @@
-// The C++ entry points the host drives: the renderer start and the three host callbacks. The
-// Android library's JNI functions (jni/) forward to these; the desktop host calls them directly.
-// rendererStart runs on the rendering (game) thread; the callbacks may come from any thread.
+// The C++ entry points the host drives: the renderer start, the touches and the three host callbacks.
+// The Android library's JNI functions (jni/) forward to these; the desktop host calls them directly.
+// rendererStart and hostTouches run on the rendering (game) thread; the callbacks may come from any
+// thread.
 #pragma once
 
 /// Renderer start with the surface size in pixels. The first call sets the view's frame size, makes
 /// the one GameApp and launches it; later calls (a re-created surface) only rebuild graphics state.
 void rendererStart(int width, int height);
+
+/// What a touch event from the host does to its fingers. A cancel ends them without a lift (the
+/// system took them back: a gesture, the notification shade, the application leaving): a menu lets
+/// its item go without acting, a scene lets its tool go.
+enum class HostTouchPhase { Began, Moved, Ended, Cancelled };
+
+/// One touch event of the host's view: `count` fingers, each an id and a point in the view's pixels
+/// (origin top-left). Rendering thread only: the host posts its touches there.
+void hostTouches(HostTouchPhase phase, const int* ids, const float* xs, const float* ys, int count);
 
 /// The host's banner squeeze: `text` is a decimal integer n (anything else reads as 0); the running
 /// scene animates to n + 1 percent height on its next frame. Any thread.

@@ -168,9 +168,10 @@ void Director::removeFrameHook(int id) {
 void Director::mainLoop(float dt) {
   if (dt < 0) dt = 0;
   if (animating_) {
-    applyPendingScene();
-    time_ += dt;
+    // The frame's time first: everything the frame does, its scene change included, happens at it.
+    time_.store(time() + dt, std::memory_order_relaxed);
     ++frames_;
+    applyPendingScene();
     Node::beginTickPhase();
     // Hold both scenes through the ticks: a callback may ask for a change, which waits for the next frame.
     Scene* out = outgoing_;

@@ -3,6 +3,7 @@
 // the design space with exact fit. Game thread only.
 // Sections: scenes · view · frame loop · shutdown.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,8 +79,10 @@ class Director {
   /// One frame: the pending scene change, timers and actions of the showing scene(s) by dt seconds,
   /// the frame hooks, drawing (when a renderer is set), then the autorelease pool.
   void mainLoop(float dt);
-  /// Game time: the sum of the dt of every frame that advanced the scenes.
-  double time() const { return time_; }
+  /// Game time: the sum of the dt of every frame that advanced the scenes. It moves on at the start
+  /// of a frame, so what a frame's timers and actions do happens at the frame's own time. Readable
+  /// from any thread (log lines of worker threads are stamped with it).
+  double time() const { return time_.load(std::memory_order_relaxed); }
   uint64_t frameCount() const { return frames_; }
   /// Adds a function run once every frame after the timers (e.g. the HTTP client's dispatch).
   int addFrameHook(std::function<void()> fn);
@@ -118,7 +121,7 @@ class Director {
   double interval_ = 1.0 / 60;
   bool animating_ = true;
   bool ended_ = false;
-  double time_ = 0;
+  std::atomic<double> time_{0};  // written on the game thread only
   uint64_t frames_ = 0;
   Renderer* renderer_ = nullptr;
   struct Hook {

@@ -35,13 +35,40 @@ bool DesktopHostCalls::invoke(const HostCall& call, std::string& why) {
   return true;
 }
 
-std::string copyToPicturesFolder(const std::string& source) {
+namespace {
+
+// Copies `source` to the first free name that `nameFor(n)` gives in `dir` (n from 0), logging the
+// outcome in one line; the new path or "".
+template <class NameFor>
+std::string copyPicture(const std::string& source, const std::filesystem::path& dir, NameFor nameFor) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_regular_file(source, ec)) {
-    log("picture %s not copied: file not found", source.c_str());
+  fs::create_directories(dir, ec);
+  fs::path target;
+  for (int n = 0; n < 1000; ++n) {
+    target = dir / nameFor(n);
+    if (!fs::exists(target, ec)) break;
+  }
+  if (!fs::copy_file(source, target, fs::copy_options::none, ec)) {
+    log("picture %s not copied to %s: %s", source.c_str(), target.c_str(), ec.message().c_str());
     return "";
   }
+  log("picture saved to %s", target.c_str());
+  return target.string();
+}
+
+bool pictureExists(const std::string& source) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(source, ec)) return true;
+  log("picture %s not copied: file not found", source.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::string copyToPicturesFolder(const std::string& source) {
+  namespace fs = std::filesystem;
+  if (!pictureExists(source)) return "";
   fs::path dir;
   if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
     dir = xdg;
@@ -51,25 +78,21 @@ std::string copyToPicturesFolder(const std::string& source) {
     log("picture %s not copied: no pictures folder (HOME is not set)", source.c_str());
     return "";
   }
-  fs::create_directories(dir, ec);
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
   // Two saves within one second get numbered names rather than overwriting each other.
-  fs::path target;
-  for (int n = 0; n < 1000; ++n) {
-    std::string name = std::string("Sorvella_") + stamp + (n ? "_" + std::to_string(n) : "") + ".png";
-    target = dir / name;
-    if (!fs::exists(target, ec)) break;
-  }
-  if (!fs::copy_file(source, target, fs::copy_options::none, ec)) {
-    log("picture %s not copied to %s: %s", source.c_str(), target.c_str(), ec.message().c_str());
-    return "";
-  }
-  log("picture saved to %s", target.c_str());
-  return target.string();
+  return copyPicture(source, dir, [&stamp](int n) {
+    return std::string("Sorvella_") + stamp + (n ? "_" + std::to_string(n) : "") + ".png";
+  });
+}
+
+std::string copyToNumberedPicture(const std::string& source, const std::string& folder) {
+  if (!pictureExists(source)) return "";
+  return copyPicture(source, folder,
+                     [](int n) { return "Sorvella_" + std::to_string(n + 1) + ".png"; });
 }
 
 void installDesktopHostMethods(DesktopHostCalls& calls) {

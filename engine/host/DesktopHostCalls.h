@@ -37,5 +37,9 @@ DesktopHostCalls& desktopHostCalls();
 /// Copies a picture into the user's pictures folder ($XDG_PICTURES_DIR, else ~/Pictures) under a
 /// time-stamped name and logs the new path. Returns it, or "" after one log line.
 std::string copyToPicturesFolder(const std::string& source);
+/// Copies a picture into `folder` (made if missing) as "Sorvella_N.png", N the first number from 1
+/// not taken, and logs the new path: the same run gives the same names. Returns the path, or ""
+/// after one log line.
+std::string copyToNumberedPicture(const std::string& source, const std::string& folder);
 
 }  // namespace engine

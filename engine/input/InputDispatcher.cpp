@@ -52,7 +52,24 @@ void InputDispatcher::cancelAll() {
   }
 }
 
-void InputDispatcher::touchesBegan(const std::vector<TouchPoint>& p) { dispatch(Phase::Began, p); }
+void InputDispatcher::cancelEveryTouch() {
+  std::vector<TouchPoint> down;
+  for (const auto& [id, a] : touches_) down.push_back({id, a.touch->getLocationInView()});
+  if (!down.empty()) dispatch(Phase::Cancelled, down);
+}
+
+void InputDispatcher::touchesBegan(const std::vector<TouchPoint>& p) {
+  // A finger still held down here lost its lift (or its cancel) on the way: whoever holds it
+  // hears it cancelled where it last was, so no menu keeps a claim that nothing will end.
+  std::vector<TouchPoint> stale;
+  for (const TouchPoint& point : p) {
+    if (auto it = touches_.find(point.id); it != touches_.end()) {
+      stale.push_back({point.id, it->second.touch->getLocationInView()});
+    }
+  }
+  if (!stale.empty()) dispatch(Phase::Cancelled, stale);
+  dispatch(Phase::Began, p);
+}
 void InputDispatcher::touchesMoved(const std::vector<TouchPoint>& p) { dispatch(Phase::Moved, p); }
 void InputDispatcher::touchesEnded(const std::vector<TouchPoint>& p) { dispatch(Phase::Ended, p); }
 void InputDispatcher::touchesCancelled(const std::vector<TouchPoint>& p) {
@@ -72,7 +89,7 @@ void InputDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
 
   for (const TouchPoint& p : points) {
     if (phase == Phase::Began) {
-      if (auto it = touches_.find(p.id); it != touches_.end()) {  // a finger we missed lifting
+      if (auto it = touches_.find(p.id); it != touches_.end()) {  // still down after its cancel
         if (it->second.claimedBy) it->second.claimedBy->release();
         it->second.touch->release();
         touches_.erase(it);

@@ -7,6 +7,10 @@
 //      swallowed; its later moves and its end go to that menu alone.
 //   2. Every layer with touch on, front-most first, gets the touches nobody claimed, in one call per
 //      phase (ccTouchesBegan / Moved / Ended / Cancelled). Visibility does not matter for layers.
+// A cancelled touch ends without a lift: a menu deselects its item without activating it, a layer
+// hears ccTouchesCancelled (which does what a lift does unless the layer says otherwise). A finger
+// that goes down again while the dispatcher still holds it down (its lift was lost) is cancelled
+// first, then begins anew; going to the background cancels every finger (cancelEveryTouch).
 // The back key goes to every layer with keypad handling on, front-most first.
 // Nothing is delivered during a scene fade, and a scene never hears a touch that began before it
 // showing (or during a fade). Layers are gathered when the event arrives: one added by a callback
@@ -46,6 +50,9 @@ class InputDispatcher {
 
   /// Fingers down right now.
   int activeTouchCount() const { return static_cast<int>(touches_.size()); }
+  /// Cancels every finger that is down, at the point where it last was: its menu or layers hear the
+  /// cancel now, as no lift will come (the application goes to the background).
+  void cancelEveryTouch();
   /// Forgets every finger and claim without telling anyone (scene changes, shutdown).
   void cancelAll();
 

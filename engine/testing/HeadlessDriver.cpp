@@ -112,6 +112,7 @@ void HeadlessDriver::drag(Vec2 from, Vec2 to, int moves, int id) {
 void HeadlessDriver::pressBack() { Director::shared().input().backKey(); }
 
 void HeadlessDriver::enterBackground() {
+  Director::shared().input().cancelEveryTouch();  // as every host does: no lift will come
   if (Application* a = Application::sharedApplication()) {
     a->applicationDidEnterBackground();
   } else {

@@ -75,7 +75,8 @@ class HeadlessDriver {
   Vec2 toView(Vec2 design) const;
 
   // --- lifecycle and randomness ----------------------------------------------------------------
-  /// The application's entered-background (the director's stopAnimation without an application).
+  /// Cancels every touch in progress, then the application's entered-background (the director's
+  /// stopAnimation without an application).
   void enterBackground();
   /// The application's will-enter-foreground (startAnimation without an application).
   void enterForeground();

@@ -20,7 +20,9 @@ bool Layer::init() {
 void Layer::ccTouchesBegan(const std::vector<Touch*>&, Event*) {}
 void Layer::ccTouchesMoved(const std::vector<Touch*>&, Event*) {}
 void Layer::ccTouchesEnded(const std::vector<Touch*>&, Event*) {}
-void Layer::ccTouchesCancelled(const std::vector<Touch*>&, Event*) {}
+void Layer::ccTouchesCancelled(const std::vector<Touch*>& touches, Event* event) {
+  ccTouchesEnded(touches, event);
+}
 void Layer::keyBackClicked() {}
 
 }  // namespace engine

@@ -26,6 +26,9 @@ class Layer : public Node {
   virtual void ccTouchesBegan(const std::vector<Touch*>& touches, Event* event);
   virtual void ccTouchesMoved(const std::vector<Touch*>& touches, Event* event);
   virtual void ccTouchesEnded(const std::vector<Touch*>& touches, Event* event);
+  /// Touches that end without a lift (the host took them back, the application went to the
+  /// background, the finger went down again before its lift arrived). By default it does what a
+  /// lift does (calls ccTouchesEnded): a held tool goes home and its noise and timers stop.
   virtual void ccTouchesCancelled(const std::vector<Touch*>& touches, Event* event);
   /// The device back key.
   virtual void keyBackClicked();

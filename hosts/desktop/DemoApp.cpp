@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Gles2Renderer.h"
 #include "engine/render/Label.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -224,6 +225,8 @@ void demoRendererStart(int width, int height) {
     app->run();
     return;
   }
+  // A later start (a lost context): the graphics state is rebuilt here, as the game's entry does.
+  if (auto* gles = dynamic_cast<Gles2Renderer*>(d.renderer())) gles->recreate();
   NotificationCenter::shared().postNotification("event_come_to_foreground");
 }
 

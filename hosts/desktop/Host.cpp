@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <cxxabi.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/host/DesktopHostCalls.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/store/SettingsStore.h"
@@ -37,10 +37,6 @@ namespace desktop {
 namespace {
 
 using engine::Director;
-
-// The game time of the latest frame, for event lines written from other threads (log lines of the
-// HTTP worker).
-std::atomic<double> gGameTime{0};
 
 double now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -100,11 +96,13 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::open(std::string& error) {
-  // The events stream: one line per event, stamped with the game time.
+  // The events stream: one line per event, stamped with the game time of the frame it happened in
+  // (a frame's timers and actions see the frame's own time; touches and host callbacks between two
+  // frames see the time of the frame before).
+  // The log lines are in the stream, wherever it goes; a second copy on the terminal only confuses.
+  engine::setLogToStderr(false);
   if (options_.events.empty()) {
     events_ = stdout;
-    // The log lines are in the stream already; a second copy on the terminal only confuses.
-    engine::setLogToStderr(false);
   } else {
     events_ = std::fopen(options_.events.c_str(), "w");
     if (!events_) {
@@ -115,16 +113,24 @@ bool DesktopHost::open(std::string& error) {
   }
   std::FILE* out = events_;
   logSink_ = engine::addLogSink([out](const std::string& line) {
-    std::fprintf(out, "%.3f log %s\n", gGameTime.load(), line.c_str());
+    std::fprintf(out, "%.3f log %s\n", Director::shared().time(), line.c_str());
     std::fflush(out);
   });
   eventSink_ = engine::addEventSink([out](const std::string& kind, const std::string& details) {
-    std::fprintf(out, "%.3f %s %s\n", gGameTime.load(), kind.c_str(), details.c_str());
+    std::fprintf(out, "%.3f %s %s\n", Director::shared().time(), kind.c_str(), details.c_str());
     std::fflush(out);
   });
 
   engine::setAssetRoot(options_.assetDir.empty() ? SORVELLA_DEFAULT_ASSETS : options_.assetDir);
   engine::setWritableDir(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+  if (options_.headless || !options_.script.empty()) {
+    // Headless and scripted runs write only inside their data folder: a shared picture is kept in
+    // its "shared" folder. Only play by hand in the window copies it to the user's pictures.
+    engine::desktopHostCalls().registerMethod("", "SaveImageAndroidJNI", [](const std::string&) {
+      engine::copyToNumberedPicture(engine::writablePath("Image_Save.png"),
+                                    engine::writablePath("shared"));
+    });
+  }
   if (options_.seed) {
     engine::seedRandom(*options_.seed);
   } else if (options_.headless || !options_.script.empty()) {
@@ -221,17 +227,23 @@ bool DesktopHost::start(std::string& error) {
 }
 
 bool DesktopHost::recreateContext() {
-  if (!renderer_ || !renderer_->recreate()) {
+  if (!renderer_) return false;
+  if (options_.viewSkeleton.empty() && options_.viewParticles.empty()) {
+    // As on a device after a lost surface: the renderer start rebuilds the graphics state, once.
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    gameEntry().rendererStart(w, h);
+  } else {
+    renderer_->recreate();  // a viewer has no renderer start of its own
+  }
+  if (!renderer_->sdlRenderer()) {
     engine::log("desktop: the GL context could not be made again: %s",
                 engine::Gles2Renderer::lastError().c_str());
     quit_ = true;
     return false;
   }
-  int w = 0, h = 0;
-  drawableSize(w, h);
-  if (options_.viewSkeleton.empty() && options_.viewParticles.empty()) {
-    gameEntry().rendererStart(w, h);
-  }
+  engine::log("desktop: drawing again in GL context %u",
+              static_cast<unsigned>(renderer_->generation()));
   return true;
 }
 
@@ -324,7 +336,6 @@ void DesktopHost::reportSceneChange() {
 void DesktopHost::step(double dt) {
   Director& d = Director::shared();
   d.mainLoop(static_cast<float>(dt));
-  gGameTime.store(d.time());
   reportSceneChange();
 }
 
@@ -365,6 +376,9 @@ void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
     case TouchPhase::Ended:
       d.input().touchEnded(0, view);
       break;
+    case TouchPhase::Cancelled:
+      d.input().touchCancelled(0, view);
+      break;
   }
 }
 
@@ -373,6 +387,9 @@ void DesktopHost::backKey() { Director::shared().input().backKey(); }
 void DesktopHost::enterBackground() {
   if (background_) return;
   background_ = true;
+  // No lift comes for a button held while the window lost its focus: the touch ends here.
+  mouseDown_ = false;
+  Director::shared().input().cancelEveryTouch();
   if (engine::Application* app = engine::Application::sharedApplication()) {
     app->applicationDidEnterBackground();
   } else {
@@ -442,6 +459,20 @@ bool DesktopHost::dump(const std::string& path, std::string& error) {
   out.close();
   if (!out) {
     error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool DesktopHost::loseContext(std::string& error) {
+  if (!renderer_) {
+    error = "nothing draws: no renderer";
+    return false;
+  }
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  if (SDL_PushEvent(&e) < 0) {
+    error = std::string("the lost context could not be posted: ") + SDL_GetError();
     return false;
   }
   return true;

@@ -44,8 +44,9 @@ class DesktopHost : public ScriptTarget {
   /// The built-in tour: its screenshots go to `folder` (made if missing).
   int tour(const std::string& folder);
 
-  /// Drops the GL context and makes a new one, then calls the renderer start again, as after a
-  /// lost surface.
+  /// The GL context was lost: calls the renderer start again, as the Android host does after a
+  /// lost surface, and it rebuilds the graphics state (a viewer's context is made again here). One
+  /// new context either way; false (and the window closes) when none can be made.
   bool recreateContext();
 
   // ScriptTarget
@@ -59,6 +60,8 @@ class DesktopHost : public ScriptTarget {
   bool screenshot(const std::string& path, std::string& error) override;
   bool dump(const std::string& path, std::string& error) override;
   std::string sceneName() const override;
+  /// Posts SDL's render-device reset, which the next frame handles as a real one.
+  bool loseContext(std::string& error) override;
   /// The window was closed (or the process asked to stop).
   bool stopped() const override { return quit_; }
 

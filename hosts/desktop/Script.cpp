@@ -25,6 +25,7 @@ constexpr Syntax kSyntax[] = {
     {"down", Op::Down, 2, false, false},
     {"move", Op::Move, 2, false, false},
     {"up", Op::Up, 2, false, false},
+    {"cancel", Op::Cancel, 0, false, false},
     {"moveto", Op::MoveTo, 3, true, false},
     {"rub", Op::Rub, 4, true, false},
     {"drag", Op::Drag, 5, true, false},
@@ -35,6 +36,7 @@ constexpr Syntax kSyntax[] = {
     {"screenshot", Op::Screenshot, 0, false, true},
     {"dump", Op::Dump, 0, false, true},
     {"expect-scene", Op::ExpectScene, 0, false, true},
+    {"lose-context", Op::LoseContext, 0, false, false},
 };
 
 bool toNumber(const std::string& s, float& out) {
@@ -121,7 +123,7 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
     last = p;
     havePoint = true;
     if (phase == TouchPhase::Began) down = true;
-    if (phase == TouchPhase::Ended) down = false;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) down = false;
   };
   // The finger goes down where it is (or at `start`) unless it is down already.
   auto press = [&](engine::Vec2 start) {
@@ -164,6 +166,9 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
       case Op::Up:
         event(TouchPhase::Ended, p);
         break;
+      case Op::Cancel:  // where the finger last was (a finger that is up hears nothing)
+        event(TouchPhase::Cancelled, last);
+        break;
       case Op::MoveTo:
         moveTo(p, c.count);
         break;
@@ -188,6 +193,7 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         break;
       case Op::Background:
         target.enterBackground();
+        down = false;  // going to the background cancels the finger
         target.frame();
         break;
       case Op::Foreground:
@@ -203,6 +209,9 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         break;
       case Op::Dump:
         target.dump(c.text, error);
+        break;
+      case Op::LoseContext:
+        if (target.loseContext(error)) target.frame();
         break;
       case Op::ExpectScene: {
         std::string running = target.sceneName();

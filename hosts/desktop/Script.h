@@ -17,6 +17,7 @@ struct ScriptCommand {
     Down,         // down X Y
     Move,         // move X Y
     Up,           // up X Y
+    Cancel,       // cancel: the host takes the finger back where it is (no lift)
     MoveTo,       // moveto X Y N: N moves from the finger's last point to X Y
     Rub,          // rub X Y R N: N moves on a circle of radius R around X Y
     Drag,         // drag X1 Y1 X2 Y2 N: down at 1, moveto 2 in N, up at 2
@@ -27,6 +28,7 @@ struct ScriptCommand {
     Screenshot,   // screenshot FILE: the next drawn frame as PNG
     Dump,         // dump FILE: the running scene's node tree as JSON
     ExpectScene,  // expect-scene NAME
+    LoseContext,  // lose-context: the GL context is lost, as when SDL resets the render device
   };
   Op op = Op::Wait;
   int line = 0;
@@ -39,7 +41,7 @@ struct ScriptCommand {
 /// Parses a whole script; false with `error` ("line N: ...") at the first malformed line.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
 
-enum class TouchPhase { Began, Moved, Ended };
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// What the runner drives: the running game (the desktop host) or a test double.
 class ScriptTarget {
@@ -63,6 +65,12 @@ class ScriptTarget {
   virtual bool dump(const std::string& path, std::string& error) = 0;
   /// The running scene's name as the events stream reports it.
   virtual std::string sceneName() const = 0;
+  /// Loses the drawing context the way the system does (handled on the next frame); false with
+  /// `error` where nothing draws.
+  virtual bool loseContext(std::string& error) {
+    error = "nothing draws here, so no context can be lost";
+    return false;
+  }
   /// True once the run should end early (the window was closed).
   virtual bool stopped() const { return false; }
 };

@@ -4,6 +4,7 @@
 // from the events stream instead of assuming them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,10 +46,11 @@ class RunnerTest : public ::testing::Test {
     std::ofstream(p) << text;
     return p;
   }
-  // Runs the executable headless with its writable directory inside the test's folder.
-  Result run(const std::string& args) {
+  // Runs the executable headless with its writable directory inside the test's folder; `env` goes
+  // before the command (e.g. "HOME=... ").
+  Result run(const std::string& args, const std::string& env = "") {
     const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    std::string cmd = std::string("cd '") + dir_.string() + "' && '" SORVELLA_SORVELLA_EXE
+    std::string cmd = std::string("cd '") + dir_.string() + "' && " + env + "'" SORVELLA_SORVELLA_EXE
                       "' --headless --size 512x384 --data-dir '" + (dir_ / "data").string() +
                       "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
     int status = std::system(cmd.c_str());
@@ -58,8 +60,8 @@ class RunnerTest : public ::testing::Test {
     r.err = slurp(err);
     return r;
   }
-  Result runScript(const std::string& text, const std::string& extra = "") {
-    return run("--script '" + write("script.txt", text).string() + "' " + extra);
+  Result runScript(const std::string& text, const std::string& extra = "", const std::string& env = "") {
+    return run("--script '" + write("script.txt", text).string() + "' " + extra, env);
   }
   static std::vector<std::string> lines(const std::string& s) {
     std::vector<std::string> v;
@@ -116,6 +118,21 @@ TEST_F(RunnerTest, EventsAreTimedLinesAndScenesCanBeExpected) {
   EXPECT_EQ(again.code, 0) << again.err;
 }
 
+// Each line carries the time of the frame it happened in: the title's 1.5 s timer fires in the
+// frame that ends at 1.5 s, and a host callback between frames comes at the time reached so far.
+TEST_F(RunnerTest, EventsAreStampedWithTheFrameTheyHappenIn) {
+  Result r = runScript("wait 2\nhost ScaleMyView 89\nwait 0.1\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  if (scenes(r.out).empty() || scenes(r.out)[0] != "MainScreen") {
+    GTEST_SKIP() << "this build shows the demo, which has no timers to stamp";
+  }
+  const std::vector<std::string> all = lines(r.out);
+  for (const char* line : {"0.000 scene MainScreen", "1.500 host showMore", "1.500 host mainScreenTrue",
+                           "2.000 log 89 View Scale"}) {
+    EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << line << " in\n" << r.out;
+  }
+}
+
 // What `make play` opens: the title screen first, with the game's host calls and its analytics hit
 // in the events stream (the hit goes to a loopback collector, whether or not one listens).
 TEST_F(RunnerTest, TheGameStartsOnTheTitleScreenAndShowsHostCallsAndAnalyticsHits) {
@@ -144,6 +161,79 @@ TEST_F(RunnerTest, EventsCanGoToAFile) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(scenes(slurp(events)).empty()) << slurp(events);
+}
+
+// Log lines are in the events stream, wherever it goes, and never on the terminal as well: standard
+// error keeps the executable's own messages (here the failing line, once).
+TEST_F(RunnerTest, LogLinesGoOnlyIntoTheEventsStreamWhereverItGoes) {
+  const fs::path file = dir_ / "events.txt";
+  for (const bool toFile : {false, true}) {
+    SCOPED_TRACE(toFile ? "--events FILE" : "standard output");
+    fs::remove(file);
+    const std::string events = toFile ? "--events '" + file.string() + "'" : "";
+    Result r = runScript("wait 0.5\nexpect-scene NoSuchScene\n", events);
+    EXPECT_EQ(r.code, 1);
+    const std::string stream = toFile ? slurp(file) : r.out;
+    EXPECT_NE(stream.find(" log script "), std::string::npos) << stream;
+    std::vector<std::string> err = lines(r.err);
+    ASSERT_EQ(err.size(), 1u) << r.err;
+    EXPECT_EQ(err[0].rfind("sorvella: script ", 0), 0u) << err[0];
+  }
+}
+
+// A lost GL context is made again once (the renderer start rebuilds it; the host does not make one
+// of its own first), and the scene draws again in it.
+TEST_F(RunnerTest, ALostContextIsMadeAgainOnceAndTheSceneDrawsAgain) {
+  Result r = runScript("wait 2.5\nscreenshot before.png\nlose-context\nwait 0.2\nscreenshot after.png\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> again;
+  for (const std::string& l : lines(r.out)) {
+    if (l.find(" log desktop: drawing again in GL context ") != std::string::npos) again.push_back(l);
+  }
+  ASSERT_EQ(again.size(), 1u) << r.out;
+  // The first context is the first this process made; one more makes the second.
+  EXPECT_EQ(again[0].substr(again[0].rfind(' ') + 1), "2") << again[0];
+  engine::PixelImage before, after;
+  ASSERT_TRUE(engine::readPicture((dir_ / "before.png").string(), before));
+  ASSERT_TRUE(engine::readPicture((dir_ / "after.png").string(), after));
+  EXPECT_EQ(after.width, before.width);
+  auto blank = [](const engine::PixelImage& img) {
+    for (size_t i = 4; i < img.rgba.size(); ++i) {
+      if (img.rgba[i] != img.rgba[i % 4]) return false;
+    }
+    return true;
+  };
+  // A build without its generated pictures draws nothing either time.
+  EXPECT_EQ(blank(after), blank(before)) << "the pictures upload again into the new context";
+}
+
+// A picture shared in a scripted, headless run stays in the data folder ("shared/"): nothing is
+// written into the user's pictures folder.
+TEST_F(RunnerTest, APictureSharedHeadlessStaysInTheDataFolder) {
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  const std::string env = "env -u XDG_PICTURES_DIR HOME='" + home.string() + "' ";
+  // The bath's settings panel: unfold it, then its fourth button, the picture.
+  Result r = runScript(
+      "wait 2.1\ntap 415 140\nwait 2\ntap 183 227\nwait 3\n"
+      "tap 50 713\nwait 1.2\ntap 50 377\nwait 1\n"
+      "wait 4.1\ntap 50 377\nwait 1\n",
+      "", env);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> seen = scenes(r.out);
+  if (std::find(seen.begin(), seen.end(), "BathView") == seen.end()) {
+    GTEST_SKIP() << "this build shows the demo, which shares nothing";
+  }
+  EXPECT_FALSE(fs::exists(home / "Pictures")) << "a headless run wrote into the user's pictures";
+  const fs::path shared = dir_ / "data" / "shared";
+  for (const char* name : {"Sorvella_1.png", "Sorvella_2.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(shared / name));
+    const std::string saved = " log picture saved to " + (shared / name).string();
+    EXPECT_NE(r.out.find(saved), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(slurp(shared / "Sorvella_2.png"), slurp(dir_ / "data" / "Image_Save.png"));
+  for (const auto& e : fs::recursive_directory_iterator(home)) ADD_FAILURE() << "written: " << e.path();
 }
 
 TEST_F(RunnerTest, TapDragDumpAndScreenshotWorkOnTheScenesThatExist) {

@@ -85,7 +85,10 @@ TEST(ScriptParse, AMalformedLineIsNamedByItsNumber) {
 class Recorder : public ScriptTarget {
  public:
   void touch(TouchPhase p, engine::Vec2 d) override {
-    const char* name = p == TouchPhase::Began ? "began" : p == TouchPhase::Moved ? "moved" : "ended";
+    const char* name = p == TouchPhase::Began   ? "began"
+                       : p == TouchPhase::Moved ? "moved"
+                       : p == TouchPhase::Ended ? "ended"
+                                                : "cancelled";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %.1f %.1f", name, d.x, d.y);
     log.push_back(buf);
@@ -146,6 +149,37 @@ TEST(ScriptRun, OneTouchEventPerFrame) {
       "host ScaleMyView 89", "frame", "screenshot s.png", "background", "frame",
       "foreground", "frame"};
   EXPECT_EQ(r.log, want);
+}
+
+TEST(ScriptRun, ACancelOrTheBackgroundTakesTheFingerAndTheNextMoveStartsAFreshTouch) {
+  Recorder r;
+  ASSERT_EQ(run("down 10 20\nmove 30 40\ncancel\nmoveto 50 60 1\nup 50 60\n", r), 0);
+  const std::vector<std::string> want = {
+      "began 10.0 20.0", "frame", "moved 30.0 40.0", "frame", "cancelled 30.0 40.0", "frame",
+      "began 30.0 40.0", "frame", "moved 50.0 60.0", "frame", "ended 50.0 60.0", "frame"};
+  EXPECT_EQ(r.log, want);
+
+  // The background cancels the finger too: the next move goes down first.
+  Recorder b;
+  ASSERT_EQ(run("down 1 2\nbackground\nforeground\nmoveto 3 4 1\n", b), 0);
+  const std::vector<std::string> afterBackground = {
+      "began 1.0 2.0", "frame", "background", "frame", "foreground", "frame",
+      "began 1.0 2.0", "frame", "moved 3.0 4.0", "frame"};
+  EXPECT_EQ(b.log, afterBackground);
+
+  std::vector<ScriptCommand> c;
+  std::string error;
+  EXPECT_FALSE(parseScript("cancel 1 2\n", c, error));
+  EXPECT_NE(error.find("line 1: cancel takes 0 numbers, found 2"), std::string::npos) << error;
+  EXPECT_FALSE(parseScript("lose-context now\n", c, error));
+}
+
+TEST(ScriptRun, ALostContextOnATargetThatDrawsNothingFailsNamingTheLine) {
+  Recorder r;
+  std::string failure;
+  EXPECT_EQ(run("wait 0.1\nlose-context\nwait 1\n", r, &failure), 1);
+  EXPECT_NE(failure.find("test.txt:2: nothing draws here"), std::string::npos) << failure;
+  EXPECT_EQ(r.frames, 6) << "the run stops at the failing line";
 }
 
 TEST(ScriptRun, WaitStepsTheFramesTheSecondsTake) {

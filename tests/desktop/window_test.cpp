@@ -1,7 +1,8 @@
 // The executable in a real window on a virtual X server (Xvfb, from tools/deps/desktop.txt): the
 // window "Sorvella" opens at the asked size, Escape and Backspace are the back key, a mouse click is the
-// touch that changes the scene, and closing it ends the process cleanly. Skipped where Xvfb or xdotool
-// are missing. This test waits on a real process and display, so it polls with deadlines.
+// touch that changes the scene, losing the focus with the button held cancels that touch, and closing
+// it ends the process cleanly. Skipped where Xvfb or xdotool are missing. These tests wait on a real
+// process and display, so they poll with deadlines.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -139,6 +140,70 @@ TEST(Window, OpensClicksAndClosesCleanly) {
   EXPECT_TRUE(exited) << "the game did not stop";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, &status, 0);
+}
+
+// The button held on the title's play button while the window loses its focus (the game goes to the
+// background): the touch is cancelled there, so when the window has the focus again the next click on
+// play still leaves the title.
+TEST(Window, FocusLostWithTheButtonHeldCancelsTheTouch) {
+  if (!have("Xvfb") || !have("xdotool") || !have("xwininfo")) {
+    GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
+  }
+  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "desktop" / "window-focus";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string display = ":" + std::to_string(600 + getpid() % 500);
+  pid_t xvfb = spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+  ASSERT_GT(xvfb, 0);
+  auto x = [&](const std::string& args) {
+    return std::system(("DISPLAY=" + display + " " + args + " > /dev/null 2>&1").c_str());
+  };
+  ASSERT_TRUE(waitFor([&] { return x("xdpyinfo") == 0; }, 10)) << "Xvfb did not start";
+
+  const fs::path events = dir / "events.txt";
+  pid_t game = spawn({SORVELLA_SORVELLA_EXE, "--size", "640x480", "--events", events.string(),
+                      "--data-dir", (dir / "data").string()},
+                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  ASSERT_GT(game, 0);
+  EXPECT_TRUE(waitFor([&] { return countScenes(slurp(events)) >= 1; }, 30)) << slurp(events);
+  const std::string found = capture("DISPLAY=" + display + " xdotool search --name '^Sorvella$' 2>/dev/null");
+  const std::string wid = found.substr(0, found.find('\n'));
+  const std::string rootInfo = capture("xwininfo -display " + display + " -root");
+  const size_t at = rootInfo.find("Window id: ");
+  const std::string root =
+      at == std::string::npos ? "" : rootInfo.substr(at + 11, rootInfo.find(' ', at + 11) - at - 11);
+  const bool showsTheGame = slurp(events).find(" scene MainScreen") != std::string::npos &&
+                     slurp(events).find("could not be loaded") == std::string::npos;
+  if (!wid.empty() && !root.empty() && showsTheGame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the title's touch is on at 2 s
+    x("xdotool windowfocus " + wid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Down on play (design 415, 140), then the focus goes to the root window: no window manager
+    // here, so nothing else takes it.
+    x("xdotool mousemove --window " + wid + " 259 392 mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x("xdotool windowfocus " + root);
+    EXPECT_TRUE(waitFor([&] { return countLines(slurp(events), " log gone......") >= 1; }, 10))
+        << "the focus went, the game stayed in the foreground:\n" << slurp(events);
+    x("xdotool mouseup 1");
+    x("xdotool windowfocus " + wid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(countScenes(slurp(events)), 1) << "the cancelled press did not act";
+    x("xdotool mousemove --window " + wid + " 259 392 click 1");
+    EXPECT_TRUE(waitFor([&] { return countScenes(slurp(events)) >= 2; }, 20))
+        << "the title no longer answers its play button:\n" << slurp(events);
+  } else {
+    ADD_FAILURE() << "no window, no root window or no game:\n" << slurp(events);
+  }
+
+  kill(game, SIGTERM);
+  int status = 0;
+  if (!waitFor([&] { return waitpid(game, &status, WNOHANG) == game; }, 20)) {
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+  }
   kill(xvfb, SIGTERM);
   waitpid(xvfb, &status, 0);
 }

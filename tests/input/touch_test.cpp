@@ -173,6 +173,57 @@ TEST(Touch, MultiTouchEventsCarryEveryFingerOfTheEvent) {
   EXPECT_EQ(Director::shared().input().activeTouchCount(), 0);
 }
 
+// A layer that knows only the lift, as the game's scenes are written.
+struct LiftOnly : Layer {
+  std::vector<std::string> heard;
+  void ccTouchesBegan(const std::vector<Touch*>&, Event*) override { heard.push_back("began"); }
+  void ccTouchesEnded(const std::vector<Touch*>& t, Event*) override {
+    heard.push_back("ended " + std::to_string(t.size()));
+  }
+};
+
+TEST(Touch, ACancelIsALiftForALayerThatOnlyKnowsLifts) {
+  Fixture f;
+  auto* l = make<LiftOnly>();
+  l->setTouchEnabled(true);
+  f.scene->addChild(l);
+  f.driver.touchDown({100, 100});
+  f.driver.touchCancel({100, 100});
+  EXPECT_EQ(l->heard, (std::vector<std::string>{"began", "ended 1"}));
+}
+
+TEST(Touch, GoingToTheBackgroundCancelsEveryFingerDownWhereItLastWas) {
+  Fixture f;
+  Recorder* r = Recorder::create("r");
+  f.scene->addChild(r);
+  Director::shared().input().touchesBegan({{1, f.driver.toView({10, 10})}, {2, f.driver.toView({20, 20})}});
+  f.driver.touchMove({40, 40}, 2);
+  journal.clear();
+  f.driver.enterBackground();
+  EXPECT_EQ(journal, std::vector<std::string>{"r cancelled"});
+  EXPECT_EQ(r->count, 2) << "both fingers in one cancel";
+  EXPECT_EQ(Director::shared().input().activeTouchCount(), 0);
+  f.driver.touchUp({40, 40}, 2);  // the lift that comes after is nobody's
+  f.driver.enterForeground();
+  EXPECT_EQ(journal.size(), 1u);
+  f.driver.enterBackground();
+  EXPECT_EQ(journal.size(), 1u) << "no finger down, nothing to cancel";
+}
+
+TEST(Touch, AFingerDownAgainIsCancelledWhereItWasThenBeginsAnew) {
+  Fixture f;
+  Recorder* r = Recorder::create("r");
+  f.scene->addChild(r);
+  f.driver.touchDown({10, 10});
+  f.driver.touchMove({30, 30});
+  f.driver.touchDown({200, 200});  // its lift was lost on the way
+  EXPECT_EQ(journal, (std::vector<std::string>{"r began", "r moved", "r cancelled", "r began"}));
+  EXPECT_EQ(r->last, Vec2(200, 200));
+  EXPECT_EQ(Director::shared().input().activeTouchCount(), 1);
+  f.driver.touchUp({200, 200});
+  EXPECT_EQ(journal.back(), "r ended");
+}
+
 TEST(Touch, TheBackKeyReachesOnlyKeypadLayersFrontMostFirst) {
   Fixture f;
   f.scene->addChild(Recorder::create("a", true, true), 1);

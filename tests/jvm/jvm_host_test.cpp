@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,6 +129,21 @@ void stepFrames(int n) { Vm::get().callStaticVoid(kProbe, "nativeStepFrames", "(
 
 void rendererStart(int w, int h) { Vm::get().callStaticVoid(kRenderer, "nativeInit", "(II)V", w, h); }
 
+// One finger's touch event through the renderer's touch natives, at a point in the view's pixels.
+void touch(const char* method, int id, float x, float y) {
+  Vm& vm = Vm::get();
+  JNIEnv* env = vm.env();
+  jintArray ids = env->NewIntArray(1);
+  jfloatArray xs = env->NewFloatArray(1), ys = env->NewFloatArray(1);
+  env->SetIntArrayRegion(ids, 0, 1, &id);
+  env->SetFloatArrayRegion(xs, 0, 1, &x);
+  env->SetFloatArrayRegion(ys, 0, 1, &y);
+  vm.callStaticVoid(kRenderer, method, "([I[F[F)V", ids, xs, ys);
+  env->DeleteLocalRef(ids);
+  env->DeleteLocalRef(xs);
+  env->DeleteLocalRef(ys);
+}
+
 struct SceneState {
   std::string kind;
   float scaleX = 0, scaleY = 0, anchorX = 0, anchorY = 0, bottom = 0, top = 0;
@@ -158,6 +174,16 @@ bool settingBool(const char* key) {
   vm.env()->DeleteLocalRef(k);
   vm.env()->DeleteLocalRef(c);
   return b == JNI_TRUE;
+}
+
+int activeTouches() {
+  Vm& vm = Vm::get();
+  jclass c = vm.cls(kProbe);
+  jmethodID m = vm.env()->GetStaticMethodID(c, "nativeActiveTouches", "()I");
+  jint n = vm.env()->CallStaticIntMethod(c, m);
+  vm.check("nativeActiveTouches");
+  vm.env()->DeleteLocalRef(c);
+  return n;
 }
 
 int applicationsCreated() {
@@ -338,6 +364,33 @@ TEST_F(JvmHost, ASecondRendererStartCreatesNothingNew) {
   for (const std::string& e : events) {
     EXPECT_NE(e.rfind("analytics ", 0), 0u) << "no new scene was built: " << e;
   }
+}
+
+// A finger that the host takes back (a system gesture) while it is down on the title: the touch
+// ends there, without a lift, and the title's layer hears the cancel as a lift at the last point
+// (its release logs the point). This test's asset folder is empty, so no button can be hit: the
+// touch goes to the layer.
+TEST_F(JvmHost, TheHostsTouchCancelEndsTheTouchAndTheLayerHearsItWhereTheFingerWas) {
+  stepFrames(10);  // the title's touch is on from 2 s
+  takeEvents();
+  // Design (300, 300) and (310, 320) on the 800 × 480 surface (exact fit, y down).
+  auto view = [](float dx, float dy) { return std::pair{dx * 800 / 1024, (768 - dy) * 480 / 768}; };
+  const auto [x, y] = view(300, 300);
+  const auto [x2, y2] = view(310, 320);
+  touch("nativeTouchesBegan", 3, x, y);
+  EXPECT_EQ(activeTouches(), 1);
+  touch("nativeTouchesMoved", 3, x2, y2);
+  touch("nativeTouchesCancelled", 3, x2, y2);
+  EXPECT_EQ(activeTouches(), 0) << "the cancelled finger is no longer down";
+  stepFrames(1);
+  Lines events = takeEvents();
+  EXPECT_TRUE(containsLine(events, "log POSX*310,POSY*320")) << joined(events);
+
+  touch("nativeTouchesEnded", 3, x2, y2);  // a lift after the cancel belongs to nobody
+  stepFrames(1);
+  events = takeEvents();
+  EXPECT_FALSE(containsLine(events, "log POSX*310,POSY*320")) << joined(events);
+  EXPECT_EQ(describeScene().kind, "MainScreen");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/testing/TestPictures.h"
@@ -134,6 +135,60 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"menuTouchOff", [](Fixture& f) { f.menu->setTouchEnabled(false); }},
                       PassCase{"menuDisabled", [](Fixture& f) { f.menu->setEnabled(false); }}),
     [](const ::testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
+
+// The ways a touch held on an item ends without its lift: the menu lets the item go without acting
+// on it, and answers the next tap (a menu that kept the claim would never answer again).
+struct LostLiftCase {
+  const char* name;
+  void (*lose)(Fixture&);
+};
+
+class MenuLosesTheLift : public ::testing::TestWithParam<LostLiftCase> {};
+
+TEST_P(MenuLosesTheLift, TheItemIsLetGoWithoutActingAndTheNextTapActivates) {
+  Fixture f;
+  f.driver.touchDown({415, 140});
+  ASSERT_TRUE(f.item->isSelected());
+  f.driver.step();
+  GetParam().lose(f);
+  EXPECT_FALSE(f.item->isSelected());
+  EXPECT_TRUE(f.item->getNormalImage()->isVisible());
+  EXPECT_TRUE(f.activated.empty()) << "a cancel never activates";
+  EXPECT_EQ(Director::shared().input().activeTouchCount(), 0);
+  f.driver.step();
+  f.driver.tap({415, 140});
+  EXPECT_EQ(f.activated, std::vector<int>{1001});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuLosesTheLift,
+    ::testing::Values(
+        LostLiftCase{"hostCancels", [](Fixture& f) { f.driver.touchCancel({415, 140}); }},
+        LostLiftCase{"backgroundAndBack",
+                     [](Fixture& f) {
+                       f.driver.enterBackground();
+                       f.driver.step();
+                       f.driver.touchUp({415, 140});  // a lift after the background is no lift
+                       f.driver.enterForeground();
+                     }},
+        LostLiftCase{"fingerDownAgainElsewhere",
+                     [](Fixture& f) {
+                       f.driver.touchDown({700, 500});
+                       EXPECT_EQ(f.below->began, 1) << "the new touch is heard";
+                       f.driver.touchUp({700, 500});
+                     }}),
+    [](const ::testing::TestParamInfo<LostLiftCase>& i) { return std::string(i.param.name); });
+
+TEST(Menu, AFingerDownAgainOnTheItemStartsAFreshTouchThatActivatesOnce) {
+  Fixture f;
+  f.driver.touchDown({415, 140});
+  f.driver.step();
+  f.driver.touchDown({420, 145});  // the lift of the first touch was lost
+  EXPECT_TRUE(f.item->isSelected());
+  f.driver.touchUp({420, 145});
+  EXPECT_EQ(f.activated, std::vector<int>{1001});
+  EXPECT_EQ(f.below->began + f.below->ended, 0);
+}
 
 TEST(Menu, TheFrontMostMenuClaimsFirst) {
   Fixture f;

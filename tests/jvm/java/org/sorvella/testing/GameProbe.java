@@ -30,6 +30,9 @@ public final class GameProbe {
     /** A settings-store bool (false when missing). */
     public static native boolean nativeSettingBool(String key);
 
+    /** How many fingers the engine holds down now. */
+    public static native int nativeActiveTouches();
+
     /** How many application objects the library has made. */
     public static native int nativeApplicationsCreated();
 }
