@@ -498,6 +498,8 @@ TEST(MakeOverLeaving, BackgroundMidWipeSilencesAndTheWipeGoesOnAfterwards) {
   m.driver().enterBackground();
   m.advance(2);
   m.driver().enterForeground();
+  // Going away cancelled the touch: the child puts the finger down again and goes on from there.
+  m.down(MakeOver::kPetalOnFace);
   m.wiggle(MakeOver::kPetalOnFace, 160);
   m.up(MakeOver::kPetalOnFace);
   EXPECT_EQ(m.view()->leaf()->getPosition(), makeover::kParked);
