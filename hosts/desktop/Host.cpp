@@ -119,7 +119,15 @@ bool DesktopHost::open(std::string& error) {
     std::fflush(out);
   });
   eventSink_ = engine::addEventSink([out](const std::string& kind, const std::string& details) {
-    std::fprintf(out, "%.3f %s %s\n", gGameTime.load(), kind.c_str(), details.c_str());
+    const double t = gGameTime.load();
+    std::fprintf(out, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
+    // What a scene still does while it fades out shows once more under its name: a left scene
+    // should leave nothing behind ("left BathView sfx play 9 ...").
+    const Director& d = Director::shared();
+    if (d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
+      std::fprintf(out, "%.3f left %s %s %s\n", t, sceneNameOf(d.outgoingScene()).c_str(),
+                   kind.c_str(), details.c_str());
+    }
     std::fflush(out);
   });
 
@@ -444,6 +452,11 @@ bool DesktopHost::dump(const std::string& path, std::string& error) {
 }
 
 std::string DesktopHost::sceneName() const { return sceneNameOf(Director::shared().runningScene()); }
+
+bool DesktopHost::pick(PickKind kind, std::uint64_t k, NodePick& out) const {
+  const Director& d = Director::shared();
+  return d.runningScene() && pickNode(*d.runningScene(), d.winSize(), kind, k, out);
+}
 
 int DesktopHost::play() {
   while (!quit_ && !Director::shared().hasEnded()) frame();

@@ -59,6 +59,7 @@ class DesktopHost : public ScriptTarget {
   bool screenshot(const std::string& path, std::string& error) override;
   bool dump(const std::string& path, std::string& error) override;
   std::string sceneName() const override;
+  bool pick(PickKind kind, std::uint64_t k, NodePick& out) const override;
   /// The window was closed (or the process asked to stop).
   bool stopped() const override { return quit_; }
 

@@ -1,10 +1,15 @@
 #include "hosts/desktop/Script.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/Events.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResidentMemory.h"
+#include "engine/render/Texture.h"
 
 namespace desktop {
 namespace {
@@ -35,7 +40,16 @@ constexpr Syntax kSyntax[] = {
     {"screenshot", Op::Screenshot, 0, false, true},
     {"dump", Op::Dump, 0, false, true},
     {"expect-scene", Op::ExpectScene, 0, false, true},
+    {"memory", Op::Memory, 0, false, false},
+    {"tap-node", Op::TapNode, 1, false, false},
+    {"drag-node", Op::DragNode, 3, true, false},
+    {"rub-node", Op::RubNode, 4, true, false},
 };
+
+// Moves from the picked node to the target before a node rub begins.
+constexpr int kRubApproachMoves = 8;
+
+bool isNodeCommand(Op op) { return op == Op::TapNode || op == Op::DragNode || op == Op::RubNode; }
 
 bool toNumber(const std::string& s, float& out) {
   char* end = nullptr;
@@ -104,7 +118,17 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.count = static_cast<int>(nf);
     }
     if (c.op == Op::Wait && c.n[0] < 0) return bad("wait wants seconds of 0 or more");
-    if (c.op == Op::Rub && c.n[2] <= 0) return bad("rub wants a radius above 0");
+    if ((c.op == Op::Rub || c.op == Op::RubNode) && c.n[2] <= 0) {
+      return bad(w[0] + " wants a radius above 0");
+    }
+    if (isNodeCommand(c.op)) {
+      // K and J pick nodes; a float holds whole numbers exactly up to 2^24.
+      for (int i = 0; i < (c.op == Op::TapNode ? 1 : 2); ++i) {
+        if (c.n[i] < 0 || c.n[i] != std::floor(c.n[i]) || c.n[i] > 16777216.0f) {
+          return bad("a node number is a whole number from 0 to 16777216, not " + w[i + 1]);
+        }
+      }
+    }
     out.push_back(c);
   }
   return true;
@@ -134,6 +158,18 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
       float t = static_cast<float>(i) / static_cast<float>(n);
       event(TouchPhase::Moved, from + (to - from) * t);
     }
+  };
+  // The node a node command aims at, reported on the events stream; the middle of the design
+  // screen when the scene shows nothing to reach.
+  auto aim = [&](PickKind kind, float k) {
+    NodePick p;
+    if (!target.pick(kind, static_cast<std::uint64_t>(k), p)) p = {{512, 384}, "(nothing)"};
+    return p;
+  };
+  auto said = [](const NodePick& p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %.0f %.0f", p.at.x, p.at.y);
+    return "\"" + p.what + "\"" + buf;
   };
   for (const ScriptCommand& c : commands) {
     std::string error;
@@ -209,6 +245,40 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         if (running != c.text) {
           error = "expected scene \"" + c.text + "\", the running scene is \"" + running + "\"";
         }
+        break;
+      }
+      case Op::Memory:
+        // Pictures no node uses any more go first (as the settings panel's save does): what is
+        // left is what the running game holds, not what the cache happened to keep.
+        engine::TextureCache::shared().removeUnusedTextures();
+        engine::emitEvent("memory", std::to_string(engine::residentBytes()));
+        break;
+      case Op::TapNode: {
+        const NodePick at = aim(PickKind::Touchable, c.n[0]);
+        engine::emitEvent("pick", "tap " + said(at));
+        event(TouchPhase::Began, at.at);
+        event(TouchPhase::Ended, at.at);
+        break;
+      }
+      case Op::DragNode: {
+        const NodePick from = aim(PickKind::Touchable, c.n[0]), to = aim(PickKind::Target, c.n[1]);
+        engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
+        event(TouchPhase::Began, from.at);
+        moveTo(to.at, c.count);
+        event(TouchPhase::Ended, to.at);
+        break;
+      }
+      case Op::RubNode: {
+        const NodePick from = aim(PickKind::Touchable, c.n[0]), to = aim(PickKind::Target, c.n[1]);
+        engine::emitEvent("pick", "rub " + said(from) + " on " + said(to));
+        const float r = c.n[2];
+        event(TouchPhase::Began, from.at);
+        moveTo({to.at.x + r, to.at.y}, kRubApproachMoves);
+        for (int i = 1; i <= c.count; ++i) {
+          float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;
+          event(TouchPhase::Moved, {to.at.x + r * std::cos(a), to.at.y + r * std::sin(a)});
+        }
+        event(TouchPhase::Ended, last);
         break;
       }
     }

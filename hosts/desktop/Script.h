@@ -2,11 +2,13 @@
 // checks (design units, `#` comments) and plays it one touch event per frame against a ScriptTarget.
 // Main (game) thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "hosts/desktop/NodePick.h"
 
 namespace desktop {
 
@@ -27,11 +29,15 @@ struct ScriptCommand {
     Screenshot,   // screenshot FILE: the next drawn frame as PNG
     Dump,         // dump FILE: the running scene's node tree as JSON
     ExpectScene,  // expect-scene NAME
+    Memory,       // memory: unused pictures dropped, the resident memory into the events stream
+    TapNode,      // tap-node K: tap the K-th thing a finger can reach in the running scene
+    DragNode,     // drag-node K J N: down on reachable K, N moves to target J, up
+    RubNode,      // rub-node K J R N: down on reachable K, to target J, N moves of a rub of radius R
   };
   Op op = Op::Wait;
   int line = 0;
   float n[5] = {};   // the numbers, in the order written
-  int count = 0;     // N of moveto, rub and drag
+  int count = 0;     // N of moveto, rub, drag and the node commands
   std::string text;  // FILE, NAME
   std::string arg;   // the host callback's argument ("" when none)
 };
@@ -65,6 +71,9 @@ class ScriptTarget {
   virtual std::string sceneName() const = 0;
   /// True once the run should end early (the window was closed).
   virtual bool stopped() const { return false; }
+  /// The K-th node of the running scene for the node commands (see pickNode); false when the
+  /// scene shows none.
+  virtual bool pick(PickKind, std::uint64_t, NodePick&) const { return false; }
 };
 
 /// Plays the commands in order. Returns 0, or 1 after logging "script FILE:LINE: ..." for the

@@ -1,0 +1,59 @@
+#include "hosts/desktop/NodePick.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
+
+namespace desktop {
+namespace {
+
+// A background covers most of the screen; a finger aimed at it is a tap anywhere.
+constexpr float kLargestShare = 0.4f;
+
+struct Group {
+  std::string what;
+  std::vector<engine::Vec2> points;
+};
+
+void collect(const engine::Node& n, const engine::Affine& parentWorld, const engine::Rect& screen,
+             PickKind kind, bool isRoot, std::vector<Group>& groups) {
+  if (!n.isVisible()) return;
+  const engine::Affine world = parentWorld * n.nodeToParentTransform();
+  const engine::Size size = n.getContentSize();
+  const bool drawn = kind == PickKind::Target || n.getOpacity() > 0;
+  if (!isRoot && drawn && size.width > 0 && size.height > 0) {
+    // The box in parent space, taken to the world by the parent's transform.
+    const engine::Rect box = engine::transformRect(n.boundingBox(), parentWorld);
+    const float x0 = std::max(box.minX(), screen.minX()), x1 = std::min(box.maxX(), screen.maxX());
+    const float y0 = std::max(box.minY(), screen.minY()), y1 = std::min(box.maxY(), screen.maxY());
+    const float shown = (x1 - x0) * (y1 - y0);
+    if (x1 > x0 && y1 > y0 && shown < kLargestShare * screen.size.width * screen.size.height) {
+      std::string what = n.kindName();
+      if (auto* s = dynamic_cast<const engine::Sprite*>(&n); s && !s->textureName().empty()) {
+        what = s->textureName();
+      }
+      auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.what == what; });
+      if (g == groups.end()) g = groups.insert(groups.end(), Group{what, {}});
+      g->points.push_back({(x0 + x1) / 2, (y0 + y1) / 2});
+    }
+  }
+  for (const engine::Node* c : n.getChildren()) collect(*c, world, screen, kind, false, groups);
+}
+
+}  // namespace
+
+bool pickNode(const engine::Node& root, engine::Size screen, PickKind kind, std::uint64_t k,
+              NodePick& out) {
+  std::vector<Group> groups;
+  collect(root, engine::Affine::identity(), engine::Rect(0, 0, screen.width, screen.height), kind,
+          true, groups);
+  if (groups.empty()) return false;
+  const Group& g = groups[k % groups.size()];
+  out.at = g.points[(k / groups.size()) % g.points.size()];
+  out.what = g.what;
+  return true;
+}
+
+}  // namespace desktop

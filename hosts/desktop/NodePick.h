@@ -1,0 +1,32 @@
+// Points of the running scene for the runner's node commands (`tap-node`, `drag-node`, `rub-node`):
+// what a child would reach for, read from the live node tree the scene dump shows. Game thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+enum class PickKind {
+  Touchable,  // what is drawn: visible, not transparent (tools, buttons, props, the character)
+  Target,     // also what is drawn transparent, waiting to be rubbed on (a mask, bubbles, dirt)
+};
+
+struct NodePick {
+  engine::Vec2 at;   // the middle of the node's box inside the screen, in design units
+  std::string what;  // the node's picture, else its kind
+};
+
+/// Chooses among the nodes of `root` that a finger can reach: drawn (the node and every parent
+/// visible), with a size, on the screen and smaller than a background (under 40 % of the screen).
+/// They are grouped by picture (else kind) in drawing order, so forty bubbles weigh as much as one
+/// tool; `k` picks group k mod (number of groups), then one node of it. False when there is none.
+bool pickNode(const engine::Node& root, engine::Size screen, PickKind kind, std::uint64_t k,
+              NodePick& out);
+
+}  // namespace desktop
