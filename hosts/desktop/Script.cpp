@@ -11,6 +11,11 @@
 #include "engine/core/ResidentMemory.h"
 #include "engine/render/Texture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its allocator interface; GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace desktop {
 namespace {
 
@@ -48,6 +53,16 @@ constexpr Syntax kSyntax[] = {
 
 // Moves from the picked node to the target before a node rub begins.
 constexpr int kRubApproachMoves = 8;
+
+// Under AddressSanitizer, also the bytes its allocator has handed out and not had back: the heap
+// in use, without the quarantine and the free lists that make the resident size jump.
+std::string heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return " heap " + std::to_string(__sanitizer_get_current_allocated_bytes());
+#else
+  return "";
+#endif
+}
 
 bool isNodeCommand(Op op) { return op == Op::TapNode || op == Op::DragNode || op == Op::RubNode; }
 
@@ -251,7 +266,7 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         // Pictures no node uses any more go first (as the settings panel's save does): what is
         // left is what the running game holds, not what the cache happened to keep.
         engine::TextureCache::shared().removeUnusedTextures();
-        engine::emitEvent("memory", std::to_string(engine::residentBytes()));
+        engine::emitEvent("memory", std::to_string(engine::residentBytes()) + heapInUse());
         break;
       case Op::TapNode: {
         const NodePick at = aim(PickKind::Touchable, c.n[0]);
