@@ -35,6 +35,15 @@ bool DesktopHostCalls::invoke(const HostCall& call, std::string& why) {
   return true;
 }
 
+namespace {
+std::string& picturesFolder() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+void setPicturesFolder(const std::string& dir) { picturesFolder() = dir; }
+
 std::string copyToPicturesFolder(const std::string& source) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -43,7 +52,9 @@ std::string copyToPicturesFolder(const std::string& source) {
     return "";
   }
   fs::path dir;
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
+  if (!picturesFolder().empty()) {
+    dir = picturesFolder();
+  } else if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
     dir = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     dir = fs::path(home) / "Pictures";

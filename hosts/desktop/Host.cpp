@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/host/DesktopHostCalls.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/Gles2Renderer.h"
@@ -133,6 +134,8 @@ bool DesktopHost::open(std::string& error) {
 
   engine::setAssetRoot(options_.assetDir.empty() ? SORVELLA_DEFAULT_ASSETS : options_.assetDir);
   engine::setWritableDir(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+  // A headless run writes only inside its writable directory: a shared picture goes there too.
+  engine::setPicturesFolder(options_.headless ? engine::writablePath("Pictures") : "");
   if (options_.seed) {
     engine::seedRandom(*options_.seed);
   } else if (options_.headless || !options_.script.empty()) {
