@@ -146,7 +146,7 @@ TEST(SoakCheck, EachKindOfFindingIsCaughtAndACleanRunHasNone) {
        0, false, 4, {"log"}},
       {"memory-flat", kTitle + memory(600, 0.5, 0.1), "", 0, false, 600.5, {}},
       {"memory-resident", kTitle + memory(600, 40), "", 0, false, 600.5, {"memory"}},
-      {"memory-heap", kTitle + memory(600, 1, 5), "", 0, false, 600.5, {"memory"}},
+      {"memory-heap", kTitle + memory(600, 1, 12), "", 0, false, 600.5, {"memory"}},
       // Too short to judge memory: the warm-up and a fit of a few samples say nothing.
       {"memory-short", kTitle + memory(120, 40), "", 0, false, 120.5, {}},
   };

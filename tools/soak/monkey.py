@@ -87,6 +87,10 @@ def _act(rng, s, what):
         # The finger stays down a while, wanders, and lifts.
         x, y = _point(rng)
         s.add("down %d %d" % (x, y), frames=1)
+        if rng.random() < 0.2:  # the game goes away under the finger and comes back
+            s.add("background")
+            s.add("wait %s" % _wait(rng, 0.1, 2.0))
+            s.add("foreground", frames=1)
         for _ in range(rng.randint(1, 3)):
             wait = _wait(rng, 0.1, 1.5)
             s.add("wait %s" % wait, seconds=wait)
