@@ -6,18 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "hosts/desktop/NodePick.h"
 
 using namespace engine;
-using desktop::NodePick;
 using desktop::PickKind;
 
 namespace {
 
 constexpr Size kScreen{1024, 768};
+
+// The scenes and pictures a test makes are the autorelease pool's; it frees them afterwards.
+class NodePicking : public ::testing::Test {
+ protected:
+  void TearDown() override { AutoreleasePool::drain(); }
+};
 
 Sprite* picture(Node* parent, const std::string& name, float w, float h, Vec2 at) {
   Sprite* s = Sprite::createWithTexture(Texture::createFromPixels(
@@ -32,7 +38,7 @@ Sprite* picture(Node* parent, const std::string& name, float w, float h, Vec2 at
 std::vector<std::string> picks(const Node& root, PickKind kind, int n) {
   std::vector<std::string> out;
   for (int k = 0; k < n; ++k) {
-    NodePick p;
+    desktop::NodePick p;
     if (!desktop::pickNode(root, kScreen, kind, static_cast<std::uint64_t>(k), p)) break;
     out.push_back(p.what + " " + std::to_string(static_cast<int>(p.at.x)) + " " +
                   std::to_string(static_cast<int>(p.at.y)));
@@ -40,7 +46,7 @@ std::vector<std::string> picks(const Node& root, PickKind kind, int n) {
   return out;
 }
 
-TEST(NodePick, ReachesWhatIsDrawnAndLeavesOutBackgroundsHiddenAndFarAwayNodes) {
+TEST_F(NodePicking, ReachesWhatIsDrawnAndLeavesOutBackgroundsHiddenAndFarAwayNodes) {
   Scene* scene = Scene::create();
   picture(scene, "background.png", 1024, 768, {512, 384});  // the whole screen
   picture(scene, "tool.png", 100, 50, {200, 100});
@@ -61,11 +67,11 @@ TEST(NodePick, ReachesWhatIsDrawnAndLeavesOutBackgroundsHiddenAndFarAwayNodes) {
 
   Scene* empty = Scene::create();
   picture(empty, "background.png", 1024, 768, {512, 384});
-  NodePick p;
+  desktop::NodePick p;
   EXPECT_FALSE(desktop::pickNode(*empty, kScreen, PickKind::Target, 3, p));
 }
 
-TEST(NodePick, FortyBubblesWeighAsMuchAsOneTool) {
+TEST_F(NodePicking, FortyBubblesWeighAsMuchAsOneTool) {
   Scene* scene = Scene::create();
   for (int i = 0; i < 40; ++i) picture(scene, "bubble.png", 10, 10, {20.0f + i * 20, 700});
   picture(scene, "sponge.png", 60, 60, {500, 200});
@@ -78,7 +84,7 @@ TEST(NodePick, FortyBubblesWeighAsMuchAsOneTool) {
   EXPECT_EQ(first[2], "bubble.png 40 700") << "the next number takes the next bubble";
 }
 
-TEST(NodePick, AimsThroughTheParentsTransformsAndAtThePartOnTheScreen) {
+TEST_F(NodePicking, AimsThroughTheParentsTransformsAndAtThePartOnTheScreen) {
   Scene* scene = Scene::create();
   // A layer squeezed to half height from its top edge, as the host's banner squeeze does.
   Node* layer = Node::create();
