@@ -12,9 +12,14 @@ namespace {
 // A background covers most of the screen; a finger aimed at it is a tap anywhere.
 constexpr float kLargestShare = 0.4f;
 
+// A picture shown at most this often is one of a kind (a tool), not a decoration.
+constexpr size_t kMostOfATool = 2;
+
 struct Group {
   std::string what;
   std::vector<engine::Vec2> points;
+  bool lit = true;           // every node of it fully opaque
+  bool transparent = true;   // every node of it at opacity 0
 };
 
 void collect(const engine::Node& n, const engine::Affine& parentWorld, const engine::Rect& screen,
@@ -37,6 +42,8 @@ void collect(const engine::Node& n, const engine::Affine& parentWorld, const eng
       auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.what == what; });
       if (g == groups.end()) g = groups.insert(groups.end(), Group{what, {}});
       g->points.push_back({(x0 + x1) / 2, (y0 + y1) / 2});
+      g->lit = g->lit && n.getOpacity() == 255;
+      g->transparent = g->transparent && n.getOpacity() == 0;
     }
   }
   for (const engine::Node* c : n.getChildren()) collect(*c, world, screen, kind, false, groups);
@@ -49,9 +56,19 @@ bool pickNode(const engine::Node& root, engine::Size screen, PickKind kind, std:
   std::vector<Group> groups;
   collect(root, engine::Affine::identity(), engine::Rect(0, 0, screen.width, screen.height), kind,
           true, groups);
-  if (groups.empty()) return false;
-  const Group& g = groups[k % groups.size()];
-  out.at = g.points[(k / groups.size()) % g.points.size()];
+  // Narrowed to tools, or to what waits to be rubbed on; all of them when the narrowing is empty.
+  std::vector<const Group*> from;
+  for (const Group& g : groups) {
+    if (kind == PickKind::Tool && g.lit && g.points.size() <= kMostOfATool) from.push_back(&g);
+    if (kind == PickKind::Target && (k & 1) && g.transparent) from.push_back(&g);
+  }
+  if (kind == PickKind::Target) k >>= 1;
+  if (from.empty()) {
+    for (const Group& g : groups) from.push_back(&g);
+  }
+  if (from.empty()) return false;
+  const Group& g = *from[k % from.size()];
+  out.at = g.points[(k / from.size()) % g.points.size()];
   out.what = g.what;
   return true;
 }

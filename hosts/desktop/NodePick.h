@@ -14,7 +14,10 @@ namespace desktop {
 
 enum class PickKind {
   Touchable,  // what is drawn: visible, not transparent (tools, buttons, props, the character)
-  Target,     // also what is drawn transparent, waiting to be rubbed on (a mask, bubbles, dirt)
+  Tool,       // what is drawn fully opaque (lit) and is one of a kind (at most two of its picture):
+              // what a child picks up; every touchable when nothing is
+  Target,     // also what is drawn transparent, waiting to be rubbed on (a mask, bubbles, dirt);
+              // an odd k takes only those when there are any
 };
 
 struct NodePick {
@@ -25,7 +28,8 @@ struct NodePick {
 /// Chooses among the nodes of `root` that a finger can reach: drawn (the node and every parent
 /// visible), with a size, on the screen and smaller than a background (under 40 % of the screen).
 /// They are grouped by picture (else kind) in drawing order, so forty bubbles weigh as much as one
-/// tool; `k` picks group k mod (number of groups), then one node of it. False when there is none.
+/// tool; `k` picks group k mod (number of groups) of those `kind` takes, then one node of it.
+/// False when there is none.
 bool pickNode(const engine::Node& root, engine::Size screen, PickKind kind, std::uint64_t k,
               NodePick& out);
 

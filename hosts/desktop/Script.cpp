@@ -276,18 +276,22 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         break;
       }
       case Op::DragNode: {
-        const NodePick from = aim(PickKind::Touchable, c.n[0]), to = aim(PickKind::Target, c.n[1]);
-        engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
+        // The target is chosen once the finger is down: a scene may show where a tool goes only
+        // while it is held.
+        const NodePick from = aim(PickKind::Tool, c.n[0]);
         event(TouchPhase::Began, from.at);
+        const NodePick to = aim(PickKind::Target, c.n[1]);
+        engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
         moveTo(to.at, c.count);
         event(TouchPhase::Ended, to.at);
         break;
       }
       case Op::RubNode: {
-        const NodePick from = aim(PickKind::Touchable, c.n[0]), to = aim(PickKind::Target, c.n[1]);
+        const NodePick from = aim(PickKind::Tool, c.n[0]);
+        event(TouchPhase::Began, from.at);
+        const NodePick to = aim(PickKind::Target, c.n[1]);
         engine::emitEvent("pick", "rub " + said(from) + " on " + said(to));
         const float r = c.n[2];
-        event(TouchPhase::Began, from.at);
         moveTo({to.at.x + r, to.at.y}, kRubApproachMoves);
         for (int i = 1; i <= c.count; ++i) {
           float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;

@@ -31,8 +31,8 @@ struct ScriptCommand {
     ExpectScene,  // expect-scene NAME
     Memory,       // memory: unused pictures dropped, the resident memory into the events stream
     TapNode,      // tap-node K: tap the K-th thing a finger can reach in the running scene
-    DragNode,     // drag-node K J N: down on reachable K, N moves to target J, up
-    RubNode,      // rub-node K J R N: down on reachable K, to target J, N moves of a rub of radius R
+    DragNode,     // drag-node K J N: down on tool K, N moves to target J, up
+    RubNode,      // rub-node K J R N: down on tool K, to target J, N moves of a rub of radius R
   };
   Op op = Op::Wait;
   int line = 0;

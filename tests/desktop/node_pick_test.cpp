@@ -71,7 +71,7 @@ TEST_F(NodePicking, ReachesWhatIsDrawnAndLeavesOutBackgroundsHiddenAndFarAwayNod
   EXPECT_FALSE(desktop::pickNode(*empty, kScreen, PickKind::Target, 3, p));
 }
 
-TEST_F(NodePicking, FortyBubblesWeighAsMuchAsOneTool) {
+TEST_F(NodePicking, FortyBubblesWeighAsMuchAsOneToolAndToolsAndRubTargetsComeFirst) {
   Scene* scene = Scene::create();
   for (int i = 0; i < 40; ++i) picture(scene, "bubble.png", 10, 10, {20.0f + i * 20, 700});
   picture(scene, "sponge.png", 60, 60, {500, 200});
@@ -82,6 +82,17 @@ TEST_F(NodePicking, FortyBubblesWeighAsMuchAsOneTool) {
   EXPECT_EQ(first[3], "sponge.png 500 200");
   EXPECT_EQ(first[0], "bubble.png 20 700");
   EXPECT_EQ(first[2], "bubble.png 40 700") << "the next number takes the next bubble";
+
+  // What a child picks up is one of a kind and lit; the dimmed tool waits.
+  picture(scene, "dimmed.png", 60, 60, {800, 200})->setOpacity(150);
+  for (const std::string& p : picks(*scene, PickKind::Tool, 5)) EXPECT_EQ(p, "sponge.png 500 200");
+  // Odd numbers aim at what waits to be rubbed on, when something does.
+  picture(scene, "mask.png", 40, 40, {300, 500})->setOpacity(0);
+  const std::vector<std::string> targets = picks(*scene, PickKind::Target, 6);
+  EXPECT_EQ(targets[1], "mask.png 300 500");
+  EXPECT_EQ(targets[3], "mask.png 300 500");
+  EXPECT_EQ(targets[5], "mask.png 300 500");
+  EXPECT_NE(targets[0], "mask.png 300 500");
 }
 
 TEST_F(NodePicking, AimsThroughTheParentsTransformsAndAtThePartOnTheScreen) {

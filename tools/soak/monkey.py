@@ -35,8 +35,10 @@ ACTIONS = [
     ("ad_notice", 1),
 ]
 
-# Squeezes the host sends: the banner's usual values, the full height back, and odd ones.
-SQUEEZES = ["89", "-71", "99", "99", "79", "-51", "0", "-1", "250", "abc", ""]
+# Squeezes the host sends: the banner's usual values and the full height back, now and then an odd
+# one (a squeeze lasts into the next scenes, and 1 % of the height leaves little to play with).
+SQUEEZES = ["89", "-71", "99", "99", "99", "79", "-51"]
+ODD_SQUEEZES = ["0", "-1", "250", "abc", ""]
 
 
 class Script:
@@ -115,7 +117,8 @@ def _act(rng, s, what):
         s.add("wait %s" % wait)
         s.add("foreground", frames=1)
     elif what == "squeeze":
-        s.add(("host ScaleMyView %s" % rng.choice(SQUEEZES)).rstrip(), frames=1)
+        squeeze = rng.choice(ODD_SQUEEZES if rng.random() < 0.1 else SQUEEZES)
+        s.add(("host ScaleMyView %s" % squeeze).rstrip(), frames=1)
     elif what == "ad_notice":
         s.add("host %s" % rng.choice(["isAdColonyAdAvailable", "AdColonyVideoShown"]), frames=1)
     else:
