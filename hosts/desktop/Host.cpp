@@ -119,13 +119,13 @@ bool DesktopHost::open(std::string& error) {
     std::fprintf(out, "%.3f log %s\n", gGameTime.load(), line.c_str());
     std::fflush(out);
   });
-  eventSink_ = engine::addEventSink([out](const std::string& kind, const std::string& details) {
+  eventSink_ = engine::addEventSink([this, out](const std::string& kind, const std::string& details) {
     const double t = gGameTime.load();
     std::fprintf(out, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
-    // What a scene still does while it fades out shows once more under its name: a left scene
-    // should leave nothing behind ("left BathView sfx play 9 ...").
+    // Asked for, what a scene still does while it fades out shows once more under its name: a
+    // left scene should leave nothing behind ("left BathView sfx play 9 ...").
     const Director& d = Director::shared();
-    if (d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
+    if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
       std::fprintf(out, "%.3f left %s %s %s\n", t, sceneNameOf(d.outgoingScene()).c_str(),
                    kind.c_str(), details.c_str());
     }

@@ -60,6 +60,7 @@ class DesktopHost : public ScriptTarget {
   bool dump(const std::string& path, std::string& error) override;
   std::string sceneName() const override;
   bool pick(PickKind kind, std::uint64_t k, NodePick& out) const override;
+  void showLeftScenes() override { showLeft_ = true; }
   /// The window was closed (or the process asked to stop).
   bool stopped() const override { return quit_; }
 
@@ -76,6 +77,7 @@ class DesktopHost : public ScriptTarget {
   std::FILE* events_ = nullptr;
   bool ownsEvents_ = false;
   int logSink_ = 0, eventSink_ = 0;
+  bool showLeft_ = false;  // `left` lines for what a fading-out scene does (script `left-lines`)
   bool videoStarted_ = false;
   bool started_ = false;
   bool quit_ = false;

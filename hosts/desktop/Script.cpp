@@ -49,6 +49,7 @@ constexpr Syntax kSyntax[] = {
     {"tap-node", Op::TapNode, 1, false, false},
     {"drag-node", Op::DragNode, 3, true, false},
     {"rub-node", Op::RubNode, 4, true, false},
+    {"left-lines", Op::LeftLines, 0, false, false},
 };
 
 // Moves from the picked node to the target before a node rub begins.
@@ -300,6 +301,9 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         event(TouchPhase::Ended, last);
         break;
       }
+      case Op::LeftLines:
+        target.showLeftScenes();
+        break;
     }
     if (!error.empty()) {
       std::string text = "script " + scriptName + ":" + std::to_string(c.line) + ": " + error;

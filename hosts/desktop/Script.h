@@ -33,6 +33,7 @@ struct ScriptCommand {
     TapNode,      // tap-node K: tap the K-th thing a finger can reach in the running scene
     DragNode,     // drag-node K J N: down on tool K, N moves to target J, up
     RubNode,      // rub-node K J R N: down on tool K, to target J, N moves of a rub of radius R
+    LeftLines,    // left-lines: from here on, what a fading-out scene does shows as `left` lines
   };
   Op op = Op::Wait;
   int line = 0;
@@ -74,6 +75,8 @@ class ScriptTarget {
   /// The K-th node of the running scene for the node commands (see pickNode); false when the
   /// scene shows none.
   virtual bool pick(PickKind, std::uint64_t, NodePick&) const { return false; }
+  /// From now on the events stream repeats what a fading-out scene does as `left NAME ...` lines.
+  virtual void showLeftScenes() {}
 };
 
 /// Plays the commands in order. Returns 0, or 1 after logging "script FILE:LINE: ..." for the

@@ -130,6 +130,7 @@ class Recorder : public ScriptTarget {
     return true;
   }
   bool noNodes = false;
+  void showLeftScenes() override { log.push_back("left-lines"); }
 
   std::vector<std::string> log;
   std::vector<engine::Vec2> points;
@@ -251,6 +252,12 @@ TEST(ScriptRun, NodeCommandsTouchWhatTheScenePicks) {
     EXPECT_NEAR(std::hypot(rub.points[i].x - 100, rub.points[i].y - 2), 10, 1e-3) << i;
   }
   EXPECT_EQ(rub.log[rub.log.size() - 2].rfind("ended", 0), 0u);
+
+  // left-lines asks the target for them, without a frame.
+  Recorder left;
+  ASSERT_EQ(run("left-lines\ntap-node 1\n", left), 0);
+  EXPECT_EQ(left.log[0], "left-lines");
+  EXPECT_EQ(left.log[1], "began 1.0 1.0");
 
   // Nothing to reach: the middle of the screen.
   Recorder none;

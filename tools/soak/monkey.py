@@ -132,6 +132,7 @@ def make_script(seed, seconds):
     weights = [w for _, w in ACTIONS]
     s = Script()
     s.add("# monkey play: seed %d, %g s of game time" % (seed, seconds))
+    s.add("left-lines")  # what a scene still does while it fades out, for the checks
     s.add("memory")
     next_sample = MEMORY_EVERY
     while s.seconds < seconds:
