@@ -10,6 +10,7 @@ The script is the whole play: the same script and seed give the same run, so a f
 script reproduces it.
 """
 
+import math
 import random
 
 FRAME = 1.0 / 60
@@ -48,9 +49,9 @@ class Script:
         self.lines = []
         self.seconds = 0.0
 
-    def add(self, line, frames=0, seconds=0.0):
+    def add(self, line, frames=0):
         self.lines.append(line)
-        self.seconds += frames * FRAME + seconds
+        self.seconds += frames * FRAME
 
 
 def _point(rng):
@@ -64,6 +65,11 @@ def _node(rng):
 
 def _wait(rng, lo, hi):
     return round(rng.uniform(lo, hi), 2)
+
+
+def _frames(seconds):
+    # The runner steps a wait as its nearest whole number of frames.
+    return int(math.floor(seconds / FRAME + 0.5))
 
 
 def _act(rng, s, what):
@@ -95,17 +101,17 @@ def _act(rng, s, what):
             s.add("foreground", frames=1)
         for _ in range(rng.randint(1, 3)):
             wait = _wait(rng, 0.1, 1.5)
-            s.add("wait %s" % wait, seconds=wait)
+            s.add("wait %s" % wait, frames=_frames(wait))
             moves = rng.randint(2, 20)
             x, y = _point(rng)
             s.add("moveto %d %d %d" % (x, y, moves), frames=moves)
         s.add("up %d %d" % (x, y), frames=1)
     elif what == "wait_short":
         wait = _wait(rng, 0.05, 1.0)
-        s.add("wait %s" % wait, seconds=wait)
+        s.add("wait %s" % wait, frames=_frames(wait))
     elif what == "wait_long":
         wait = _wait(rng, 2.0, 8.0)
-        s.add("wait %s" % wait, seconds=wait)
+        s.add("wait %s" % wait, frames=_frames(wait))
     elif what == "back":
         s.add("back", frames=1)
         if rng.random() < 0.3:  # a second press before the first one's scene has settled
@@ -139,11 +145,11 @@ def make_script(seed, seconds):
         _act(rng, s, rng.choices(names, weights)[0])
         if rng.random() < 0.5:
             wait = _wait(rng, 0.0, 0.6)
-            s.add("wait %s" % wait, seconds=wait)
+            s.add("wait %s" % wait, frames=_frames(wait))
         while s.seconds >= next_sample:
             s.add("memory")
             next_sample += MEMORY_EVERY
     # Let the last scene settle so its timers run out in the open, then the last sample.
-    s.add("wait 2", seconds=2)
+    s.add("wait 2", frames=_frames(2))
     s.add("memory")
     return "\n".join(s.lines) + "\n", s.seconds
