@@ -458,7 +458,13 @@ std::string DesktopHost::sceneName() const { return sceneNameOf(Director::shared
 
 bool DesktopHost::pick(PickKind kind, std::uint64_t k, NodePick& out) const {
   const Director& d = Director::shared();
-  return d.runningScene() && pickNode(*d.runningScene(), d.winSize(), kind, k, out);
+  return d.runningScene() && pickNode(*d.runningScene(), d.winSize(), kind, k, out,
+                                      shownBefore_.empty() ? nullptr : &shownBefore_);
+}
+
+void DesktopHost::noteShownNodes() {
+  shownBefore_.clear();
+  if (const engine::Scene* s = Director::shared().runningScene()) shownNodes(*s, shownBefore_);
 }
 
 int DesktopHost::play() {

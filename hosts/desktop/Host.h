@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "hosts/desktop/Options.h"
@@ -61,6 +62,7 @@ class DesktopHost : public ScriptTarget {
   std::string sceneName() const override;
   bool pick(PickKind kind, std::uint64_t k, NodePick& out) const override;
   void showLeftScenes() override { showLeft_ = true; }
+  void noteShownNodes() override;
   /// The window was closed (or the process asked to stop).
   bool stopped() const override { return quit_; }
 
@@ -77,7 +79,8 @@ class DesktopHost : public ScriptTarget {
   std::FILE* events_ = nullptr;
   bool ownsEvents_ = false;
   int logSink_ = 0, eventSink_ = 0;
-  bool showLeft_ = false;  // `left` lines for what a fading-out scene does (script `left-lines`)
+  bool showLeft_ = false;
+  std::unordered_set<const engine::Node*> shownBefore_;  // noteShownNodes(), for node picks  // `left` lines for what a fading-out scene does (script `left-lines`)
   bool videoStarted_ = false;
   bool started_ = false;
   bool quit_ = false;

@@ -22,13 +22,17 @@ struct Group {
   bool transparent = true;   // every node of it at opacity 0
 };
 
+using NodeSet = std::unordered_set<const engine::Node*>;
+
+// `skip`: nodes left out (their children are still looked at).
 void collect(const engine::Node& n, const engine::Affine& parentWorld, const engine::Rect& screen,
-             PickKind kind, bool isRoot, std::vector<Group>& groups) {
+             PickKind kind, bool isRoot, const NodeSet* skip, std::vector<Group>& groups) {
   if (!n.isVisible()) return;
   const engine::Affine world = parentWorld * n.nodeToParentTransform();
   const engine::Size size = n.getContentSize();
   const bool drawn = kind == PickKind::Target || n.getOpacity() > 0;
-  if (!isRoot && drawn && size.width > 0 && size.height > 0) {
+  const bool skipped = skip && skip->count(&n);
+  if (!isRoot && drawn && !skipped && size.width > 0 && size.height > 0) {
     // The box in parent space, taken to the world by the parent's transform.
     const engine::Rect box = engine::transformRect(n.boundingBox(), parentWorld);
     const float x0 = std::max(box.minX(), screen.minX()), x1 = std::min(box.maxX(), screen.maxX());
@@ -46,23 +50,32 @@ void collect(const engine::Node& n, const engine::Affine& parentWorld, const eng
       g->transparent = g->transparent && n.getOpacity() == 0;
     }
   }
-  for (const engine::Node* c : n.getChildren()) collect(*c, world, screen, kind, false, groups);
+  for (const engine::Node* c : n.getChildren()) collect(*c, world, screen, kind, false, skip, groups);
 }
 
 }  // namespace
 
+void shownNodes(const engine::Node& root, NodeSet& out) {
+  if (!root.isVisible()) return;
+  out.insert(&root);
+  for (const engine::Node* c : root.getChildren()) shownNodes(*c, out);
+}
+
 bool pickNode(const engine::Node& root, engine::Size screen, PickKind kind, std::uint64_t k,
-              NodePick& out) {
+              NodePick& out, const NodeSet* shownBefore) {
+  const engine::Rect onScreen(0, 0, screen.width, screen.height);
   std::vector<Group> groups;
-  collect(root, engine::Affine::identity(), engine::Rect(0, 0, screen.width, screen.height), kind,
-          true, groups);
+  if (kind == PickKind::Target && shownBefore && (k & 2)) {
+    collect(root, engine::Affine::identity(), onScreen, kind, true, shownBefore, groups);
+  }
+  if (groups.empty()) collect(root, engine::Affine::identity(), onScreen, kind, true, nullptr, groups);
   // Narrowed to tools, or to what waits to be rubbed on; all of them when the narrowing is empty.
   std::vector<const Group*> from;
   for (const Group& g : groups) {
     if (kind == PickKind::Tool && g.lit && g.points.size() <= kMostOfATool) from.push_back(&g);
     if (kind == PickKind::Target && (k & 1) && g.transparent) from.push_back(&g);
   }
-  if (kind == PickKind::Target) k >>= 1;
+  if (kind == PickKind::Target) k >>= 2;
   if (from.empty()) {
     for (const Group& g : groups) from.push_back(&g);
   }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Types.h"
 
@@ -17,7 +18,8 @@ enum class PickKind {
   Tool,       // what is drawn fully opaque (lit) and is one of a kind (at most two of its picture):
               // what a child picks up; every touchable when nothing is
   Target,     // also what is drawn transparent, waiting to be rubbed on (a mask, bubbles, dirt);
-              // an odd k takes only those when there are any
+              // an odd k takes only those when there are any; with `shownBefore`, k with its
+              // second bit set takes only what has appeared since (a marker shown for a held tool)
 };
 
 struct NodePick {
@@ -31,6 +33,9 @@ struct NodePick {
 /// tool; `k` picks group k mod (number of groups) of those `kind` takes, then one node of it.
 /// False when there is none.
 bool pickNode(const engine::Node& root, engine::Size screen, PickKind kind, std::uint64_t k,
-              NodePick& out);
+              NodePick& out, const std::unordered_set<const engine::Node*>* shownBefore = nullptr);
+
+/// Every node of `root` that is drawn now (it and every parent visible), for `shownBefore`.
+void shownNodes(const engine::Node& root, std::unordered_set<const engine::Node*>& out);
 
 }  // namespace desktop

@@ -278,8 +278,9 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
       }
       case Op::DragNode: {
         // The target is chosen once the finger is down: a scene may show where a tool goes only
-        // while it is held.
+        // while it is held, so what appears then is aimed at more often.
         const NodePick from = aim(PickKind::Tool, c.n[0]);
+        target.noteShownNodes();
         event(TouchPhase::Began, from.at);
         const NodePick to = aim(PickKind::Target, c.n[1]);
         engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
@@ -289,6 +290,7 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
       }
       case Op::RubNode: {
         const NodePick from = aim(PickKind::Tool, c.n[0]);
+        target.noteShownNodes();
         event(TouchPhase::Began, from.at);
         const NodePick to = aim(PickKind::Target, c.n[1]);
         engine::emitEvent("pick", "rub " + said(from) + " on " + said(to));

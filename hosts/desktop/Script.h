@@ -75,6 +75,8 @@ class ScriptTarget {
   /// The K-th node of the running scene for the node commands (see pickNode); false when the
   /// scene shows none.
   virtual bool pick(PickKind, std::uint64_t, NodePick&) const { return false; }
+  /// Remembers what the running scene shows now; later Target picks may prefer what appears after.
+  virtual void noteShownNodes() {}
   /// From now on the events stream repeats what a fading-out scene does as `left NAME ...` lines.
   virtual void showLeftScenes() {}
 };

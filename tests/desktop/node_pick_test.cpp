@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -93,6 +94,31 @@ TEST_F(NodePicking, FortyBubblesWeighAsMuchAsOneToolAndToolsAndRubTargetsComeFir
   EXPECT_EQ(targets[3], "mask.png 300 500");
   EXPECT_EQ(targets[5], "mask.png 300 500");
   EXPECT_NE(targets[0], "mask.png 300 500");
+}
+
+// A held tool makes the scene show where it goes: with what was shown before the finger went
+// down, numbers with the second bit set aim only at what has appeared since.
+TEST_F(NodePicking, TargetsPreferWhatAppearedSinceTheFingerWentDown) {
+  Scene* scene = Scene::create();
+  picture(scene, "tray.png", 60, 60, {800, 200});
+  picture(scene, "water.png", 200, 100, {300, 150});
+  Sprite* marker = picture(scene, "marker.png", 30, 30, {586, 271});
+  marker->setVisible(false);
+  std::unordered_set<const Node*> before;
+  desktop::shownNodes(*scene, before);
+  marker->setVisible(true);
+  for (std::uint64_t k : {2u, 6u, 10u, 14u, 3u}) {
+    desktop::NodePick p;
+    ASSERT_TRUE(desktop::pickNode(*scene, kScreen, PickKind::Target, k, p, &before));
+    EXPECT_EQ(p.what, "marker.png") << k;
+  }
+  std::set<std::string> others;
+  for (std::uint64_t k : {0u, 4u, 8u}) {
+    desktop::NodePick p;
+    ASSERT_TRUE(desktop::pickNode(*scene, kScreen, PickKind::Target, k, p, &before));
+    others.insert(p.what);
+  }
+  EXPECT_EQ(others, (std::set<std::string>{"tray.png", "water.png", "marker.png"}));
 }
 
 TEST_F(NodePicking, AimsThroughTheParentsTransformsAndAtThePartOnTheScreen) {
