@@ -82,9 +82,9 @@ MEMORY_SETTLE_SECONDS = 2.0
 # The fit needs samples over this much game time after the warm-up; shorter runs are not judged.
 MEMORY_MIN_SPAN_SECONDS = 240.0
 # The growth allowed, in MiB per minute of game time: of the resident size, and of the heap in use
-# (what the ASan build's allocator has handed out and not had back). Eight seeds of 10 minutes
-# under ASan fitted between -3.1 and +4.4 (resident) and -1.7 and +3.2 (heap) with no leak; the
-# bounds are five and two and a half times the largest. A leak of one 1024 x 768 picture (3 MiB)
+# (what the ASan build's allocator has handed out and not had back). Forty 10-minute seeds under
+# ASan, without a leak, fitted between -3.9 and +7.9 (resident) and -1.7 and +3.4 (heap); the
+# bounds are three and two and a half times the largest. A leak of one 1024 x 768 picture (3 MiB)
 # every 22 s of play, or of 2.3 KiB every frame, passes the heap's bound.
 MEMORY_SLOPE_MIB_PER_MINUTE = 24.0
 HEAP_SLOPE_MIB_PER_MINUTE = 8.0
