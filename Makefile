@@ -1,7 +1,8 @@
 # The two commands for a new machine: `make play` and `make test` (both install what is missing,
-# configure and build first). `make bench` runs the benchmarks.
+# configure and build first). `make bench` runs the benchmarks. `make soak` plays many seeds of
+# random play under AddressSanitizer + UBSan and checks each run (tools/soak/).
 JOBS ?= $(shell nproc)
-.PHONY: play test bench deps build asan-test clean
+.PHONY: play test bench deps build asan-build asan-test soak clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -16,11 +17,26 @@ play: build
 test: build
 	@ctest --test-dir build --output-on-failure -j$(JOBS)
 
-# The test suite again under AddressSanitizer + UBSan (uses the release build's assets).
-asan-test: build
+# The tests and the game executable under AddressSanitizer + UBSan (with the release build's assets).
+asan-build: build
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j$(JOBS)
+
+# The test suite again under AddressSanitizer + UBSan.
+asan-test: asan-build
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+
+# The monkey soak: SOAK_SEEDS seeds of SOAK_MINUTES of game time each, SOAK_JOBS side by side,
+# played by the sanitized executable; each seed's script, events and findings go to SOAK_OUT.
+# SOAK_FLAGS=--tolerate-known lets findings on tools/soak/known-findings.txt pass.
+SOAK_MINUTES ?= 10
+SOAK_SEEDS ?= 8
+SOAK_JOBS ?= $(SOAK_SEEDS)
+SOAK_OUT ?= build-asan/soak
+SOAK_FLAGS ?=
+soak: asan-build
+	@/usr/bin/python3 tools/soak/soak.py --exe build-asan/bin/sorvella --minutes $(SOAK_MINUTES) \
+	  --seeds $(SOAK_SEEDS) --jobs $(SOAK_JOBS) --out $(SOAK_OUT) $(SOAK_FLAGS)
 
 bench: build
 	@bash tools/bench.sh

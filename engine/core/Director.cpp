@@ -178,8 +178,11 @@ void Director::mainLoop(float dt) {
     Scene* cur = current_;
     if (out) out->retain();
     if (cur) cur->retain();
+    ticking_ = out;
     if (out) out->tick(dt);
+    ticking_ = cur;
     if (cur) cur->tick(dt);
+    ticking_ = nullptr;
     Node::endTickPhase();
     if (out) out->release();
     if (cur) cur->release();

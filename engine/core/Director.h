@@ -48,6 +48,10 @@ class Director {
   /// True from a request to replace the showing scene until the fade (if any) has ended: the input
   /// goes to no scene meanwhile.
   bool isChangingScene() const { return pending_ != nullptr || outgoing_ != nullptr; }
+  /// The scene whose timers and actions are running now, inside a frame's ticks; null outside them
+  /// (touches, the back key, host callbacks and frame hooks run outside). Lets the events stream
+  /// tell what a fading-out scene still does.
+  Scene* tickingScene() const { return ticking_; }
   /// Counts scene changes; touches remember it so that a new scene never hears a touch that began
   /// before it (or during a fade).
   uint64_t sceneSerial() const { return sceneSerial_; }
@@ -111,6 +115,7 @@ class Director {
   Scene* current_ = nullptr;   // retained
   Scene* outgoing_ = nullptr;  // retained, during a fade
   Scene* pending_ = nullptr;   // retained, until the next frame
+  Scene* ticking_ = nullptr;   // during a scene's tick
   float pendingFade_ = 0;
   double fadeDuration_ = 0, fadeElapsed_ = 0;
   uint64_t sceneSerial_ = 1;

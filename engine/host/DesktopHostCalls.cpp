@@ -36,6 +36,10 @@ bool DesktopHostCalls::invoke(const HostCall& call, std::string& why) {
 }
 
 namespace {
+std::string& picturesFolder() {
+  static std::string dir;
+  return dir;
+}
 
 // Copies `source` to the first free name that `nameFor(n)` gives in `dir` (n from 0), logging the
 // outcome in one line; the new path or "".
@@ -66,11 +70,15 @@ bool pictureExists(const std::string& source) {
 
 }  // namespace
 
+void setPicturesFolder(const std::string& dir) { picturesFolder() = dir; }
+
 std::string copyToPicturesFolder(const std::string& source) {
   namespace fs = std::filesystem;
   if (!pictureExists(source)) return "";
   fs::path dir;
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
+  if (!picturesFolder().empty()) {
+    dir = picturesFolder();
+  } else if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
     dir = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     dir = fs::path(home) / "Pictures";

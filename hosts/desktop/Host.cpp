@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/host/DesktopHostCalls.h"
 #include "engine/core/Scene.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/input/InputDispatcher.h"
@@ -116,8 +117,16 @@ bool DesktopHost::open(std::string& error) {
     std::fprintf(out, "%.3f log %s\n", Director::shared().time(), line.c_str());
     std::fflush(out);
   });
-  eventSink_ = engine::addEventSink([out](const std::string& kind, const std::string& details) {
-    std::fprintf(out, "%.3f %s %s\n", Director::shared().time(), kind.c_str(), details.c_str());
+  eventSink_ = engine::addEventSink([this, out](const std::string& kind, const std::string& details) {
+    const double t = Director::shared().time();
+    std::fprintf(out, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
+    // Asked for, what a scene still does while it fades out shows once more under its name: a
+    // left scene should leave nothing behind ("left BathView sfx play 9 ...").
+    const Director& d = Director::shared();
+    if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
+      std::fprintf(out, "%.3f left %s %s %s\n", t, sceneNameOf(d.outgoingScene()).c_str(),
+                   kind.c_str(), details.c_str());
+    }
     std::fflush(out);
   });
 
@@ -479,6 +488,17 @@ bool DesktopHost::loseContext(std::string& error) {
 }
 
 std::string DesktopHost::sceneName() const { return sceneNameOf(Director::shared().runningScene()); }
+
+bool DesktopHost::pick(PickKind kind, std::uint64_t k, NodePick& out) const {
+  const Director& d = Director::shared();
+  return d.runningScene() && pickNode(*d.runningScene(), d.winSize(), kind, k, out,
+                                      shownBefore_.empty() ? nullptr : &shownBefore_);
+}
+
+void DesktopHost::noteShownNodes() {
+  shownBefore_.clear();
+  if (const engine::Scene* s = Director::shared().runningScene()) shownNodes(*s, shownBefore_);
+}
 
 int DesktopHost::play() {
   while (!quit_ && !Director::shared().hasEnded()) frame();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "hosts/desktop/Options.h"
@@ -62,6 +63,9 @@ class DesktopHost : public ScriptTarget {
   std::string sceneName() const override;
   /// Posts SDL's render-device reset, which the next frame handles as a real one.
   bool loseContext(std::string& error) override;
+  bool pick(PickKind kind, std::uint64_t k, NodePick& out) const override;
+  void showLeftScenes() override { showLeft_ = true; }
+  void noteShownNodes() override;
   /// The window was closed (or the process asked to stop).
   bool stopped() const override { return quit_; }
 
@@ -78,6 +82,8 @@ class DesktopHost : public ScriptTarget {
   std::FILE* events_ = nullptr;
   bool ownsEvents_ = false;
   int logSink_ = 0, eventSink_ = 0;
+  bool showLeft_ = false;
+  std::unordered_set<const engine::Node*> shownBefore_;  // noteShownNodes(), for node picks  // `left` lines for what a fading-out scene does (script `left-lines`)
   bool videoStarted_ = false;
   bool started_ = false;
   bool quit_ = false;

@@ -1,10 +1,20 @@
 #include "hosts/desktop/Script.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/Events.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResidentMemory.h"
+#include "engine/render/Texture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its allocator interface; GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace desktop {
 namespace {
@@ -37,7 +47,27 @@ constexpr Syntax kSyntax[] = {
     {"dump", Op::Dump, 0, false, true},
     {"expect-scene", Op::ExpectScene, 0, false, true},
     {"lose-context", Op::LoseContext, 0, false, false},
+    {"memory", Op::Memory, 0, false, false},
+    {"tap-node", Op::TapNode, 1, false, false},
+    {"drag-node", Op::DragNode, 3, true, false},
+    {"rub-node", Op::RubNode, 4, true, false},
+    {"left-lines", Op::LeftLines, 0, false, false},
 };
+
+// Moves from the picked node to the target before a node rub begins.
+constexpr int kRubApproachMoves = 8;
+
+// Under AddressSanitizer, also the bytes its allocator has handed out and not had back: the heap
+// in use, without the quarantine and the free lists that make the resident size jump.
+std::string heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return " heap " + std::to_string(__sanitizer_get_current_allocated_bytes());
+#else
+  return "";
+#endif
+}
+
+bool isNodeCommand(Op op) { return op == Op::TapNode || op == Op::DragNode || op == Op::RubNode; }
 
 bool toNumber(const std::string& s, float& out) {
   char* end = nullptr;
@@ -106,7 +136,17 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.count = static_cast<int>(nf);
     }
     if (c.op == Op::Wait && c.n[0] < 0) return bad("wait wants seconds of 0 or more");
-    if (c.op == Op::Rub && c.n[2] <= 0) return bad("rub wants a radius above 0");
+    if ((c.op == Op::Rub || c.op == Op::RubNode) && c.n[2] <= 0) {
+      return bad(w[0] + " wants a radius above 0");
+    }
+    if (isNodeCommand(c.op)) {
+      // K and J pick nodes; a float holds whole numbers exactly up to 2^24.
+      for (int i = 0; i < (c.op == Op::TapNode ? 1 : 2); ++i) {
+        if (c.n[i] < 0 || c.n[i] != std::floor(c.n[i]) || c.n[i] > 16777216.0f) {
+          return bad("a node number is a whole number from 0 to 16777216, not " + w[i + 1]);
+        }
+      }
+    }
     out.push_back(c);
   }
   return true;
@@ -136,6 +176,18 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
       float t = static_cast<float>(i) / static_cast<float>(n);
       event(TouchPhase::Moved, from + (to - from) * t);
     }
+  };
+  // The node a node command aims at, reported on the events stream; the middle of the design
+  // screen when the scene shows nothing to reach.
+  auto aim = [&](PickKind kind, float k) {
+    NodePick p;
+    if (!target.pick(kind, static_cast<std::uint64_t>(k), p)) p = {{512, 384}, "(nothing)"};
+    return p;
+  };
+  auto said = [](const NodePick& p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %.0f %.0f", p.at.x, p.at.y);
+    return "\"" + p.what + "\"" + buf;
   };
   for (const ScriptCommand& c : commands) {
     std::string error;
@@ -220,6 +272,49 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
         }
         break;
       }
+      case Op::Memory:
+        // Pictures no node uses any more go first (as the settings panel's save does): what is
+        // left is what the running game holds, not what the cache happened to keep.
+        engine::TextureCache::shared().removeUnusedTextures();
+        engine::emitEvent("memory", std::to_string(engine::residentBytes()) + heapInUse());
+        break;
+      case Op::TapNode: {
+        const NodePick at = aim(PickKind::Touchable, c.n[0]);
+        engine::emitEvent("pick", "tap " + said(at));
+        event(TouchPhase::Began, at.at);
+        event(TouchPhase::Ended, at.at);
+        break;
+      }
+      case Op::DragNode: {
+        // The target is chosen once the finger is down: a scene may show where a tool goes only
+        // while it is held, so what appears then is aimed at more often.
+        const NodePick from = aim(PickKind::Tool, c.n[0]);
+        target.noteShownNodes();
+        event(TouchPhase::Began, from.at);
+        const NodePick to = aim(PickKind::Target, c.n[1]);
+        engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
+        moveTo(to.at, c.count);
+        event(TouchPhase::Ended, to.at);
+        break;
+      }
+      case Op::RubNode: {
+        const NodePick from = aim(PickKind::Tool, c.n[0]);
+        target.noteShownNodes();
+        event(TouchPhase::Began, from.at);
+        const NodePick to = aim(PickKind::Target, c.n[1]);
+        engine::emitEvent("pick", "rub " + said(from) + " on " + said(to));
+        const float r = c.n[2];
+        moveTo({to.at.x + r, to.at.y}, kRubApproachMoves);
+        for (int i = 1; i <= c.count; ++i) {
+          float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;
+          event(TouchPhase::Moved, {to.at.x + r * std::cos(a), to.at.y + r * std::sin(a)});
+        }
+        event(TouchPhase::Ended, last);
+        break;
+      }
+      case Op::LeftLines:
+        target.showLeftScenes();
+        break;
     }
     if (!error.empty()) {
       std::string text = "script " + scriptName + ":" + std::to_string(c.line) + ": " + error;

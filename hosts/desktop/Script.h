@@ -2,11 +2,13 @@
 // checks (design units, `#` comments) and plays it one touch event per frame against a ScriptTarget.
 // Main (game) thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "hosts/desktop/NodePick.h"
 
 namespace desktop {
 
@@ -29,11 +31,16 @@ struct ScriptCommand {
     Dump,         // dump FILE: the running scene's node tree as JSON
     ExpectScene,  // expect-scene NAME
     LoseContext,  // lose-context: the GL context is lost, as when SDL resets the render device
+    Memory,       // memory: unused pictures dropped, the resident memory into the events stream
+    TapNode,      // tap-node K: tap the K-th thing a finger can reach in the running scene
+    DragNode,     // drag-node K J N: down on tool K, N moves to target J, up
+    RubNode,      // rub-node K J R N: down on tool K, to target J, N moves of a rub of radius R
+    LeftLines,    // left-lines: from here on, what a fading-out scene does shows as `left` lines
   };
   Op op = Op::Wait;
   int line = 0;
   float n[5] = {};   // the numbers, in the order written
-  int count = 0;     // N of moveto, rub and drag
+  int count = 0;     // N of moveto, rub, drag and the node commands
   std::string text;  // FILE, NAME
   std::string arg;   // the host callback's argument ("" when none)
 };
@@ -73,6 +80,13 @@ class ScriptTarget {
   }
   /// True once the run should end early (the window was closed).
   virtual bool stopped() const { return false; }
+  /// The K-th node of the running scene for the node commands (see pickNode); false when the
+  /// scene shows none.
+  virtual bool pick(PickKind, std::uint64_t, NodePick&) const { return false; }
+  /// Remembers what the running scene shows now; later Target picks may prefer what appears after.
+  virtual void noteShownNodes() {}
+  /// From now on the events stream repeats what a fading-out scene does as `left NAME ...` lines.
+  virtual void showLeftScenes() {}
 };
 
 /// Plays the commands in order. Returns 0, or 1 after logging "script FILE:LINE: ..." for the

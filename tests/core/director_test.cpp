@@ -176,6 +176,29 @@ TEST(Director, ASceneAskedToBeLeftPlaysNoMoreButGoesOnBeingDrawn) {
   leaver->release();
 }
 
+// Each scene's timers see themselves as the ticking scene, the fading-out one included; outside the
+// ticks there is none.
+TEST(Director, TheTickingSceneIsTheOneWhoseTimersRun) {
+  struct Watcher : Scene {
+    std::vector<Scene*> seen;
+    void beat(float) { seen.push_back(Director::shared().tickingScene()); }
+  };
+  HeadlessDriver d;
+  auto* a = make<Watcher>();
+  a->schedule(&Watcher::beat, 0);
+  d.run(a);
+  d.step();
+  EXPECT_EQ(Director::shared().tickingScene(), nullptr);
+  auto* b = make<Watcher>();
+  b->schedule(&Watcher::beat, 0);
+  Director::shared().replaceScene(TransitionRoundFade::create(1.5f, b));
+  d.step();
+  ASSERT_EQ(Director::shared().outgoingScene(), a);
+  EXPECT_EQ(a->seen.back(), a) << "the outgoing scene ticks as itself";
+  EXPECT_EQ(b->seen.back(), b);
+  EXPECT_EQ(Director::shared().tickingScene(), nullptr);
+}
+
 TEST(Director, TheIrisClosesToNothingAtHalfTimeAndOpensFully) {
   Size design{1024, 768};
   float full = TransitionRoundFade::irisRadius(design, 0);

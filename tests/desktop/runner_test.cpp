@@ -309,6 +309,35 @@ TEST_F(RunnerTest, TheSameSeedGivesTheSameRun) {
   EXPECT_EQ(withoutLog(two.out), withoutLog(one.out));
 }
 
+// Sharing the settings panel's picture asks the host, which on a desktop copies it into the
+// user's pictures folder; a headless run keeps it inside its own data folder instead.
+TEST_F(RunnerTest, AHeadlessRunKeepsASharedPictureInsideItsDataFolder) {
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  // Into the bath, open the panel, tap its picture button.
+  const std::string script = "wait 3\ntap 415 140\nwait 3\ntap 183 227\nwait 3\n"
+                             "tap 50 713\nwait 1\ntap 50 377\nwait 1\n";
+  Result r;
+  const std::string env = "HOME='" + home.string() + "' XDG_PICTURES_DIR= ";
+  const fs::path out = dir_ / "stdout.txt";
+  int status = std::system(("cd '" + dir_.string() + "' && " + env + "'" SORVELLA_SORVELLA_EXE
+                            "' --headless --size 256x192 --data-dir '" + (dir_ / "data").string() +
+                            "' --script '" + write("save.txt", script).string() + "' > '" +
+                            out.string() + "' 2> /dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  r.out = slurp(out);
+  if (scenes(r.out).empty() || scenes(r.out)[0] != "MainScreen") GTEST_SKIP() << "needs the game";
+  ASSERT_NE(r.out.find("host SaveImageAndroidJNI"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(home / "Pictures")) << "a headless run wrote into the user's pictures";
+  int copies = 0;
+  if (fs::exists(dir_ / "data" / "shared")) {
+    for (const auto& e : fs::directory_iterator(dir_ / "data" / "shared")) {
+      copies += e.path().extension() == ".png";
+    }
+  }
+  EXPECT_EQ(copies, 1);
+}
+
 TEST_F(RunnerTest, BadCommandLinesAreRefused) {
   Result r = run("--size big");
   EXPECT_EQ(r.code, 2);

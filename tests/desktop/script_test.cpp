@@ -125,6 +125,15 @@ class Recorder : public ScriptTarget {
   }
   std::string sceneName() const override { return scene; }
   bool stopped() const override { return frames >= stopAt; }
+  // Touchable K is at (K, 1), target J at (J, 2); a scene without nodes picks nothing.
+  bool pick(PickKind kind, std::uint64_t k, NodePick& out) const override {
+    if (noNodes) return false;
+    const bool target = kind == PickKind::Target;
+    out = {{static_cast<float>(k), target ? 2.0f : 1.0f}, target ? "target.png" : "tool.png"};
+    return true;
+  }
+  bool noNodes = false;
+  void showLeftScenes() override { log.push_back("left-lines"); }
 
   std::vector<std::string> log;
   std::vector<engine::Vec2> points;
@@ -226,6 +235,69 @@ TEST(ScriptRun, RubCirclesTheCentreAtTheRadius) {
   EXPECT_GT(std::hypot(r.points[kRubMovesPerTurn / 2].x - r.points[0].x,
                        r.points[kRubMovesPerTurn / 2].y - r.points[0].y),
             99);
+}
+
+TEST(ScriptParse, NodeCommandsAndMemory) {
+  std::vector<ScriptCommand> c;
+  std::string error;
+  ASSERT_TRUE(parseScript("memory\ntap-node 7\ndrag-node 1 2 10\nrub-node 3 16777216 40 32\n", c,
+                          error))
+      << error;
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0].op, Op::Memory);
+  EXPECT_EQ(c[1].op, Op::TapNode);
+  EXPECT_FLOAT_EQ(c[1].n[0], 7);
+  EXPECT_EQ(c[2].op, Op::DragNode);
+  EXPECT_EQ(c[2].count, 10);
+  EXPECT_EQ(c[3].op, Op::RubNode);
+  EXPECT_FLOAT_EQ(c[3].n[2], 40);
+  EXPECT_EQ(c[3].count, 32);
+
+  const char* bad[][2] = {
+      {"tap-node -1\n", "line 1: a node number is a whole number"},
+      {"tap-node 1.5\n", "line 1: a node number"},
+      {"drag-node 1 99999999 3\n", "line 1: a node number"},
+      {"drag-node 1 2 0\n", "line 1: the move count"},
+      {"rub-node 1 2 0 5\n", "line 1: rub-node wants a radius above 0"},
+      {"memory 3\n", "line 1: memory takes 0 numbers"},
+  };
+  for (const auto& b : bad) {
+    std::vector<ScriptCommand> out;
+    EXPECT_FALSE(parseScript(b[0], out, error)) << b[0];
+    EXPECT_NE(error.find(b[1]), std::string::npos) << b[0] << " gave " << error;
+  }
+}
+
+TEST(ScriptRun, NodeCommandsTouchWhatTheScenePicks) {
+  Recorder r;
+  ASSERT_EQ(run("tap-node 7\ndrag-node 3 5 2\n", r), 0);
+  const std::vector<std::string> want = {
+      "began 7.0 1.0", "frame", "ended 7.0 1.0", "frame",  // tap the touchable
+      "began 3.0 1.0", "frame", "moved 4.0 1.5", "frame",  // from touchable 3...
+      "moved 5.0 2.0", "frame", "ended 5.0 2.0", "frame"};  // ...to target 5
+  EXPECT_EQ(r.log, want);
+
+  // A rub takes the tool to the target's circle and goes round it, then lifts.
+  Recorder rub;
+  ASSERT_EQ(run("rub-node 0 100 10 16\n", rub), 0);
+  ASSERT_EQ(rub.points.size(), 1u + 8 + 16 + 1);
+  EXPECT_EQ(rub.log[0], "began 0.0 1.0");
+  for (size_t i = 8; i < rub.points.size(); ++i) {
+    EXPECT_NEAR(std::hypot(rub.points[i].x - 100, rub.points[i].y - 2), 10, 1e-3) << i;
+  }
+  EXPECT_EQ(rub.log[rub.log.size() - 2].rfind("ended", 0), 0u);
+
+  // left-lines asks the target for them, without a frame.
+  Recorder left;
+  ASSERT_EQ(run("left-lines\ntap-node 1\n", left), 0);
+  EXPECT_EQ(left.log[0], "left-lines");
+  EXPECT_EQ(left.log[1], "began 1.0 1.0");
+
+  // Nothing to reach: the middle of the screen.
+  Recorder none;
+  none.noNodes = true;
+  ASSERT_EQ(run("tap-node 4\n", none), 0);
+  EXPECT_EQ(none.log[0], "began 512.0 384.0");
 }
 
 TEST(ScriptRun, FailuresStopTheRunAndNameTheLine) {
