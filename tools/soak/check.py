@@ -52,6 +52,8 @@ NORMAL_LOG_LINES = [
     r"multi tap\.\.\.",
     r"isMultiLanguagePopupOpen ==== \d",
     r"X==.*",
+    r"STEP NO : \d+",
+    r"popup=\d+",
     # Touch positions the touch callbacks note for layout work.
     r"ccp\(POSX\*.*,POSY\*.*\)",
     r"POSX\*.*,POSY\*.*",

@@ -184,7 +184,10 @@ def main(argv=None):
             key = (f.kind, f.text, f.known)
             by_kind.setdefault(key, []).append(summary["seed"])
         unknown = [f for f in findings if not f.known]
-        if unknown or (findings and not args.tolerate_known):
+        # Known findings marked "intended:" are how the game is meant to behave; the others are
+        # faults being fixed, tolerated only on request.
+        being_fixed = [f for f in findings if f.known and not f.known.startswith("intended")]
+        if unknown or (being_fixed and not args.tolerate_known):
             failed = True
             print("\nsoak: seed %d failed:" % summary["seed"])
             for f in findings:
@@ -199,7 +202,7 @@ def main(argv=None):
     if failed:
         print("\nsoak: FAILED")
         return 1
-    print("\nsoak: passed" + (" (known findings tolerated)" if by_kind else ""))
+    print("\nsoak: passed" + (" (known findings reported)" if by_kind else ""))
     return 0
 
 
