@@ -61,14 +61,14 @@ struct ScriptRun {
   }
 };
 
-ScriptRun play(const std::string& script) {
+ScriptRun play(const std::string& script, int seed = 5) {
   ScriptRun r;
   r.dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "menus" / script;
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
   const fs::path events = r.dir / "events.txt", err = r.dir / "stderr.txt";
   const std::string cmd = "cd '" + r.dir.string() + "' && '" SORVELLA_SORVELLA_EXE
-                          "' --headless --size 512x384 --seed 5 --assets '" SORVELLA_ASSET_DIR
+                          "' --headless --size 512x384 --seed " + std::to_string(seed) + " --assets '" SORVELLA_ASSET_DIR
                           "' --data-dir '" + (r.dir / "data").string() + "' --events '" + events.string() +
                           "' --script '" SORVELLA_SCRIPTS_DIR "/" + script + "' > /dev/null 2> '" +
                           err.string() + "'";
@@ -82,6 +82,7 @@ ScriptRun play(const std::string& script) {
 struct ScriptCase {
   const char* script;
   std::function<void(const ScriptRun&)> check;
+  int seed = 5;
 };
 
 void placesCheck(const ScriptRun& r) {
@@ -195,12 +196,25 @@ void overlapCheck(const ScriptRun& r) {
   EXPECT_EQ(r.count("sfx", "\"particleSound.mp3\""), 3) << "play, then one burst a tap";
 }
 
+// Scripts that ask for `left-lines`: nothing the map does once it was left is heard or reaches the
+// host (its bird flight ending in the fade, its back button's pending change after a back key).
+void nothingLeftCheck(const ScriptRun& r) {
+  // The one thing a left scene still does is the burst its leaving tap asked for at once.
+  int left = 0;
+  for (const Event& e : r.events) left += e.kind == "left" && e.details.find("\"particleSound.mp3\"") == std::string::npos;
+  EXPECT_EQ(left, 0) << "a scene that was left still played or called the host";
+  std::vector<std::string> scenes;
+  for (const Event& e : r.events)
+    if (e.kind == "scene") scenes.push_back(e.details);
+  EXPECT_LE(std::count(scenes.begin(), scenes.end(), "MainScreen"), 2) << "one title to start, at most one after";
+}
+
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
 
 class MenuScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(MenuScripts, PlayThroughAndShowWhatTheChildSees) {
-  const ScriptRun r = play(GetParam().script);
+  const ScriptRun r = play(GetParam().script, GetParam().seed);
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_FALSE(r.events.empty());
   GetParam().check(r);
@@ -215,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
                                            ScriptCase{"music_off.txt", musicOffCheck},
                                            ScriptCase{"bird.txt", birdCheck},
                                            ScriptCase{"play_at_once.txt", playAtOnceCheck},
-                                           ScriptCase{"overlap.txt", overlapCheck}),
+                                           ScriptCase{"overlap.txt", overlapCheck},
+                                           ScriptCase{"back_button_then_back_key.txt", nothingLeftCheck},
+                                           ScriptCase{"bird_in_fade.txt", nothingLeftCheck, 1}),
                          [](const auto& info) {
                            std::string name = info.param.script;
                            name = name.substr(0, name.find('.'));
