@@ -1,5 +1,6 @@
 // The title screen and the map on the generated assets: how long each takes to build with the picture
-// cache cold (every picture decoded again) and warm, and what one frame costs (timers, actions,
+// cache cold (every picture read again: its size now, its decoding queued on the decoder workers, as
+// at a tap) and warm, and what one frame costs (timers, actions,
 // skeletons and particles advanced, then drawn into the offscreen GLES2 renderer) against drawing
 // the very same triangles straight into that renderer. The counter `ratio` is the median frame over
 // the median bare draw, both timed with the GPU drained first. The world lives in `main`, so it is
@@ -82,7 +83,7 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 using SceneMaker = Scene* (*)();
 
 /// Builds the scene `state.iterations()` times; each built scene is freed untimed. Cold drops the
-/// picture cache first, so every picture is read and decoded again.
+/// picture cache first, so every picture is read again (its decoding is queued, not timed).
 void buildScene(benchmark::State& state, SceneMaker make, bool cold) {
   World& w = world();
   w.driver->run(Scene::create());  // nothing of the screen stays in use between builds
