@@ -7,11 +7,15 @@ failed=()
 for b in build/bin/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" --benchmark_counters_tabular=true || failed+=("$(basename "$b") (exit $?)")
+  "$b" --benchmark_counters_tabular=true
+  rc=$?
+  [ $rc -eq 0 ] || failed+=("$(basename "$b") (exit $rc)")
 done
 if [ -x tools/assetgen/bench.sh ]; then
   echo "== asset generation"
-  bash tools/assetgen/bench.sh || failed+=("asset generation (exit $?)")
+  bash tools/assetgen/bench.sh
+  rc=$?
+  [ $rc -eq 0 ] || failed+=("asset generation (exit $rc)")
 fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "== failed: ${failed[*]}" >&2
