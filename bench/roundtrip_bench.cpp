@@ -3,7 +3,8 @@
 // renderer at the design size. Every frame is timed as the game lives it: the scene change asked for
 // at its start (the build, as a tap does it), the tick, the draw and the wait for the GPU. Prints the
 // worst frame, how many frames took over 16 ms and over 33 ms, and the resident memory at the start,
-// after 10 and after 100 trips (`--trips N` for another count).
+// after 10 and after 100 trips (`--trips N` for another count; `--verbose` shows the memory at each
+// place and every frame over 16 ms of the first two trips).
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,7 +171,12 @@ int main(int argc, char** argv) {
         d.step();
         gl.finish();
         auto t1 = std::chrono::steady_clock::now();
-        stats.add(std::chrono::duration<double, std::milli>(t1 - t0).count(), place, f);
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        stats.add(ms, place, f);
+        if (verbose && trip <= 2 && ms > 16.0) {
+          std::printf("trip %d, frame %d after asking for the %s: %.1f ms\n", trip, f,
+                      placeName(place), ms);
+        }
       }
       if (verbose && trip <= 2) {
         std::printf("trip %d, %s: resident %.1f MB, %d pictures cached, %.1f MB of pixels\n", trip,
