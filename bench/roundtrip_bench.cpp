@@ -48,8 +48,12 @@ class World {
                 ("sorvella-roundtrip-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(writable_);
     setWritableDir(writable_.string());
-    setAudio(std::make_unique<RecordingAudio>());
-    setHostCalls(std::make_unique<RecordingHostCalls>());
+    auto audio = std::make_unique<RecordingAudio>();
+    audio_ = audio.get();
+    setAudio(std::move(audio));
+    auto host = std::make_unique<RecordingHostCalls>();
+    host_ = host.get();
+    setHostCalls(std::move(host));
     GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
     resetGameGlobals();
     My_ScreenSize = {1024, 768};
@@ -77,9 +81,19 @@ class World {
   }
   HeadlessDriver& driver() { return *driver_; }
   Gles2Renderer& gl() { return *gl_; }
+  /// Forgets what the stand-ins and the driver recorded (the game keeps none of it): between trips,
+  /// so the run measures the game's memory, not a growing record of it.
+  void forgetRecords() {
+    audio_->clearCalls();
+    host_->clear();
+    driver_->clearLog();
+    driver_->clearEvents();
+  }
 
  private:
   std::filesystem::path writable_;
+  RecordingAudio* audio_ = nullptr;
+  RecordingHostCalls* host_ = nullptr;
   Gles2Renderer* gl_ = nullptr;
   std::unique_ptr<HeadlessDriver> driver_;
 };
@@ -156,6 +170,7 @@ int main(int argc, char** argv) {
   d.run(SceneRoutes::scene(Route::Title));
   d.advance(1.0);  // the title settled: its music, its first animation frames
   gl.finish();
+  world.forgetRecords();
   const std::size_t atStart = residentBytes();
   std::size_t after10 = 0, afterAll = 0;
 
@@ -184,6 +199,7 @@ int main(int argc, char** argv) {
                     cachedMegabytes());
       }
     }
+    world.forgetRecords();
     if (trip == 10) after10 = residentBytes();
   }
   afterAll = residentBytes();
