@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
   world.forgetRecords();
   const std::size_t atStart = residentBytes();
   std::size_t after10 = 0, afterAll = 0;
+  std::vector<double> perTrip;  // resident bytes at the end of each trip
 
   const Route legs[] = {Route::Map, Route::Bath, Route::Map, Route::Title};
   for (int trip = 1; trip <= trips; ++trip) {
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
       }
     }
     world.forgetRecords();
+    perTrip.push_back(static_cast<double>(residentBytes()));
     if (trip == 10) after10 = residentBytes();
   }
   afterAll = residentBytes();
@@ -215,9 +217,19 @@ int main(int argc, char** argv) {
   if (trips >= 10) std::printf("resident memory after 10 trips: %.1f MB\n", megabytes(after10));
   std::printf("resident memory after %d trips: %.1f MB\n", trips, megabytes(afterAll));
   if (trips > 10) {
-    std::printf("slope from trip 10 on: %.1f kB per trip\n",
-                (static_cast<double>(afterAll) - static_cast<double>(after10)) / 1024.0 /
-                    (trips - 10));
+    // A least-squares line through the memory at the end of every trip from the 10th on: one
+    // sample moves by a megabyte or two with what the driver holds at that frame.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int t = 10; t <= trips; ++t) {
+      const double x = t, y = perTrip[static_cast<std::size_t>(t - 1)];
+      n += 1;
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      sxy += x * y;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    std::printf("slope from trip 10 on (fitted): %.1f kB per trip\n", slope / 1024.0);
   }
   std::printf("pictures cached at the end: %d\n", TextureCache::shared().count());
   return 0;
