@@ -2,7 +2,8 @@
 // the picture caches cold and warm, and one frame at its busiest moment, the shower spraying over her
 // head while the rinse timers run, drawn through the GLES2 renderer (Mesa on the CPU here). The frame
 // is compared with submitting the very same triangles straight to SDL: `ratio` = frame time (tick and
-// draw) / raw draw time.
+// draw) / raw draw time, medians of frames timed with the GPU drained first. A cold build reads
+// every picture's size again and queues its decoding on the decoder workers, as a tap does.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <algorithm>
 #include <vector>
 
 #include "bath/BathView.h"
@@ -35,6 +37,12 @@ namespace {
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 /// The game's services for the benchmark: the generated assets, a scratch writable folder, recording
@@ -192,7 +200,7 @@ void BM_BathFrameShowerSpraying(benchmark::State& state) {
     r.finish();
   }
 
-  double frameTime = 0, rawTime = 0;
+  std::vector<double> frameTimes, rawTimes;
   int batches = 0, particles = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -214,17 +222,17 @@ void BM_BathFrameShowerSpraying(benchmark::State& state) {
     SDL_RenderPresent(sdl);
     auto t2 = std::chrono::steady_clock::now();
 
-    frameTime += seconds(t0, t1);
-    rawTime += seconds(t1, t2);
+    frameTimes.push_back(seconds(t0, t1));
+    rawTimes.push_back(seconds(t1, t2));
     batches = r.lastFrameStats().batches;
     particles = bath->showerSpray()->getParticleCount();
     state.SetIterationTime(seconds(t0, t1));
     world.audio().clearCalls();
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frameTime / iters * 1e3;
-  state.counters["raw_ms"] = rawTime / iters * 1e3;
-  state.counters["ratio"] = rawTime > 0 ? frameTime / rawTime : 0;
+  const double frameMs = median(frameTimes) * 1e3, rawMs = median(rawTimes) * 1e3;
+  state.counters["frame_ms"] = frameMs;
+  state.counters["raw_ms"] = rawMs;
+  state.counters["ratio"] = rawMs > 0 ? frameMs / rawMs : 0;
   state.counters["triangles"] = triangles;
   state.counters["batches"] = batches;
   state.counters["spray"] = particles;

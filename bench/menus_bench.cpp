@@ -1,10 +1,13 @@
 // The title screen and the map on the generated assets: how long each takes to build with the picture
-// cache cold (every picture decoded again) and warm, and what one frame costs (timers, actions,
+// cache cold (every picture read again: its size now, its decoding queued on the decoder workers, as
+// at a tap) and warm, and what one frame costs (timers, actions,
 // skeletons and particles advanced, then drawn into the offscreen GLES2 renderer) against drawing
-// the very same triangles straight into that renderer. The counter `ratio` is frame / bare draw.
+// the very same triangles straight into that renderer. The counter `ratio` is the median frame over
+// the median bare draw, both timed with the GPU drained first. The world lives in `main`, so it is
+// gone before any of the engine's statics.
 #include <benchmark/benchmark.h>
 
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Ref.h"
 #include "engine/host/RecordingHostCalls.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/Texture.h"
@@ -52,13 +56,24 @@ struct World {
     driver = std::make_unique<HeadlessDriver>(o);
     gl = dynamic_cast<Gles2Renderer*>(driver->renderer());
   }
+  ~World() {
+    driver.reset();
+    http().shutdown();  // the analytics hits of every build, refused on loopback
+    setHostCalls(nullptr);
+    setAudio(nullptr);
+    GoogleAnalytics::setEndpoint("");
+  }
   std::unique_ptr<HeadlessDriver> driver;
   Gles2Renderer* gl = nullptr;
 };
 
-World& world() {
-  static World w;
-  return w;
+World* gWorld = nullptr;  // made and destroyed by main
+World& world() { return *gWorld; }
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -68,7 +83,7 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 using SceneMaker = Scene* (*)();
 
 /// Builds the scene `state.iterations()` times; each built scene is freed untimed. Cold drops the
-/// picture cache first, so every picture is read and decoded again.
+/// picture cache first, so every picture is read again (its decoding is queued, not timed).
 void buildScene(benchmark::State& state, SceneMaker make, bool cold) {
   World& w = world();
   w.driver->run(Scene::create());  // nothing of the screen stays in use between builds
@@ -106,8 +121,9 @@ void frameCost(benchmark::State& state, SceneMaker make) {
   World& w = world();
   w.driver->run(make());
   w.driver->advance(3.0);  // everything moving: clouds, sways, the bird, the characters
+  w.gl->finish();          // nothing of the warm-up left for the first timed frame to wait for
 
-  double frameTime = 0, bareTime = 0;
+  std::vector<double> frameTimes, bareTimes;
   size_t triangles = 0, calls = 0;
   RecordingRenderer recorder;
   for (auto _ : state) {
@@ -133,16 +149,16 @@ void frameCost(benchmark::State& state, SceneMaker make) {
     w.gl->endFrame();
     w.gl->finish();
     auto t3 = std::chrono::steady_clock::now();
-    frameTime += seconds(t0, t1);
-    bareTime += seconds(t2, t3);
+    frameTimes.push_back(seconds(t0, t1));
+    bareTimes.push_back(seconds(t2, t3));
     calls = frame.size();
     triangles = 0;
     for (const DrawCall& c : frame) triangles += c.indices.size() / 3;
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frameTime / iters * 1e3;
-  state.counters["bare_ms"] = bareTime / iters * 1e3;
-  state.counters["ratio"] = bareTime > 0 ? frameTime / bareTime : 0;
+  const double frameMs = median(frameTimes) * 1e3, bareMs = median(bareTimes) * 1e3;
+  state.counters["frame_ms"] = frameMs;
+  state.counters["bare_ms"] = bareMs;
+  state.counters["ratio"] = bareMs > 0 ? frameMs / bareMs : 0;
   state.counters["draws"] = static_cast<double>(calls);
   state.counters["triangles"] = static_cast<double>(triangles);
 }
@@ -153,3 +169,14 @@ BENCHMARK(BM_FrameMainScreen)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_FrameLevelScreen)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  World w;
+  gWorld = &w;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gWorld = nullptr;
+  return 0;
+}

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -112,6 +113,12 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
   return std::chrono::duration<double>(b - a).count();
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 void BM_SpritesEngineVersusRaw(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Gles2Renderer& r = renderer();
@@ -121,8 +128,9 @@ void BM_SpritesEngineVersusRaw(benchmark::State& state) {
   SDL_Renderer* sdl = r.sdlRenderer();
   SDL_Texture* pic = r.textureFor(w.sprites.empty() ? nullptr : w.sprites[0]->getTexture());
   SDL_Texture* bg = r.textureFor(static_cast<Sprite*>(w.root->getChildren()[0])->getTexture());
-  double engineTime = 0, rawTime = 0;
+  std::vector<double> engineTimes, rawTimes;
   int batches = 0;
+  r.finish();  // nothing of the set-up left for the first timed frame to wait for
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     r.beginFrame(kDesign);
@@ -151,15 +159,15 @@ void BM_SpritesEngineVersusRaw(benchmark::State& state) {
     SDL_RenderPresent(sdl);
     auto t2 = std::chrono::steady_clock::now();
 
-    engineTime += seconds(t0, t1);
-    rawTime += seconds(t1, t2);
+    engineTimes.push_back(seconds(t0, t1));
+    rawTimes.push_back(seconds(t1, t2));
     batches = r.lastFrameStats().batches;
     state.SetIterationTime(seconds(t0, t1));
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = engineTime / iters * 1e3;
-  state.counters["raw_ms"] = rawTime / iters * 1e3;
-  state.counters["ratio"] = rawTime > 0 ? engineTime / rawTime : 0;
+  const double engineMs = median(engineTimes) * 1e3, rawMs = median(rawTimes) * 1e3;
+  state.counters["engine_ms"] = engineMs;
+  state.counters["raw_ms"] = rawMs;
+  state.counters["ratio"] = rawMs > 0 ? engineMs / rawMs : 0;
   state.counters["batches"] = batches;
   w.root->release();
   AutoreleasePool::drain();

@@ -185,9 +185,14 @@ DelayTime* DelayTime::clone() const { return create(duration_); }
 
 Animate::Animate(const std::vector<std::string>& files, float delay)
     : ActionInterval(delay * static_cast<float>(files.size())),
-      files_(files),
-      textures_(files.size(), nullptr),
-      tried_(files.size(), false) {}
+      files_(files) {
+  textures_.reserve(files_.size());
+  for (const std::string& f : files_) {
+    Texture* t = TextureCache::shared().addImage(f);
+    if (t) t->retain();
+    textures_.push_back(t);
+  }
+}
 
 Animate* Animate::create(const std::vector<std::string>& files, float delayPerFrame) {
   return autoreleased(new Animate(files, delayPerFrame));
@@ -212,11 +217,6 @@ void Animate::update(float t) {
   int i = std::clamp(static_cast<int>(std::floor(t * static_cast<float>(n))), 0, n - 1);
   if (i == shown_) return;
   shown_ = i;
-  if (!tried_[i]) {
-    tried_[i] = true;
-    textures_[i] = TextureCache::shared().addImage(files_[i]);
-    if (textures_[i]) textures_[i]->retain();
-  }
   if (textures_[i]) sprite->setTexture(textures_[i], true);  // each frame shows its whole picture
 }
 

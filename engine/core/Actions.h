@@ -206,8 +206,9 @@ class DelayTime : public ActionInterval {
 };
 
 /// Shows the picture files one after another on a sprite, `delayPerFrame` seconds each (the last one
-/// stays). Each picture replaces the sprite's picture and keeps its texture rectangle. A file that can't
-/// be loaded leaves the previous picture showing (the image cache logs it once per run of the action).
+/// stays). Each picture replaces the sprite's picture and keeps its texture rectangle. Every picture is
+/// loaded when the action is made (so none is decoded on its first show); a file that can't be loaded
+/// leaves the previous picture showing (the image cache logs it once, when the action is made).
 class Animate : public ActionInterval {
  public:
   static Animate* create(const std::vector<std::string>& files, float delayPerFrame);
@@ -220,8 +221,7 @@ class Animate : public ActionInterval {
  private:
   Animate(const std::vector<std::string>& files, float delay);
   std::vector<std::string> files_;
-  std::vector<Texture*> textures_;  // retained once loaded
-  std::vector<bool> tried_;
+  std::vector<Texture*> textures_;  // retained; null for a file that can't be loaded
   int shown_ = -1;
 };
 

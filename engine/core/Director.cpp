@@ -11,7 +11,10 @@
 namespace engine {
 
 Director& Director::shared() {
-  static Director d;
+  // The engine's statics that nodes reach (this director, the autorelease pool, the walk stack,
+  // the picture cache, log and event sinks, notifications) are never destroyed: a scene or node
+  // held by any other static may be freed while the process exits, and its tear-down walks them.
+  static Director& d = *new Director();
   return d;
 }
 
@@ -38,6 +41,8 @@ void Director::releaseScene(Scene* s) {
   if (s->isRunning()) s->onExit();
   s->cleanup();
   s->release();
+  // Its pictures go with it, unless a live node (the next scene's) uses them too.
+  TextureCache::shared().removeUnusedTextures();
 }
 
 void Director::runWithScene(Scene* scene) {

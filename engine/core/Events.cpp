@@ -9,7 +9,7 @@ struct Entry {
   EventSink sink;
 };
 std::vector<Entry>& sinks() {
-  static std::vector<Entry> s;
+  static auto& s = *new std::vector<Entry>();  // never destroyed: see Director::shared
   return s;
 }
 int nextId = 1;

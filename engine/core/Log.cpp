@@ -12,11 +12,11 @@ struct SinkEntry {
   LogSink sink;
 };
 std::mutex& sinkMutex() {
-  static std::mutex m;
+  static auto& m = *new std::mutex();  // never destroyed: a node freed at exit may still log
   return m;
 }
 std::vector<SinkEntry>& sinks() {
-  static std::vector<SinkEntry> s;
+  static auto& s = *new std::vector<SinkEntry>();
   return s;
 }
 int nextSinkId = 1;

@@ -26,7 +26,7 @@ bool bornThisFrame(uint64_t born) { return gInTick && born == gSerial; }
 // Snapshots of child and action lists while they are walked, as one stack shared by every level of the
 // walk (indices, not iterators: nested walks push above and pop back to their base).
 std::vector<Ref*>& scratch() {
-  static std::vector<Ref*> s;
+  static auto& s = *new std::vector<Ref*>();  // never destroyed: see Director::shared
   return s;
 }
 

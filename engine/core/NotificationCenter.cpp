@@ -5,7 +5,7 @@
 namespace engine {
 
 NotificationCenter& NotificationCenter::shared() {
-  static NotificationCenter c;
+  static auto& c = *new NotificationCenter();  // never destroyed: see Director::shared
   return c;
 }
 

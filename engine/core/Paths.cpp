@@ -8,11 +8,11 @@
 namespace engine {
 namespace {
 std::string& assetDir() {
-  static std::string d = ".";
+  static auto& d = *new std::string(".");  // never destroyed: see Director::shared
   return d;
 }
 std::string& writeDir() {
-  static std::string d = ".";
+  static auto& d = *new std::string(".");
   return d;
 }
 std::string join(const std::string& dir, const std::string& name) {

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 std::vector<Ref*>& pool() {
-  static std::vector<Ref*> p;
+  static auto& p = *new std::vector<Ref*>();  // never destroyed: see Director::shared
   return p;
 }
 }  // namespace

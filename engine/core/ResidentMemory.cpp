@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 std::size_t residentBytes() {
@@ -19,6 +23,18 @@ std::size_t residentBytes() {
   }
   std::fclose(f);
   return kb * 1024;
+}
+
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  // 256 kB: any picture bigger than 128 × 128 is mapped on its own and unmapped when freed. A fixed
+  // threshold also stops the library from moving it up to 32 MB after the first such frees.
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    return true;
+  }();
+  (void)once;
+#endif
 }
 
 }  // namespace engine

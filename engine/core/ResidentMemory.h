@@ -9,3 +9,13 @@ namespace engine {
 std::size_t residentBytes();
 
 }  // namespace engine
+
+namespace engine {
+
+/// Makes large blocks (pictures' pixels, the GL driver's copies of them) go straight back to the
+/// system when freed, so the resident set follows what is alive: without it the C library raises
+/// its threshold for such blocks after the first frees and keeps freed pictures in its heaps. Called
+/// once before the first picture is loaded; harmless to call again.
+void returnLargeBlocksWhenFreed();
+
+}  // namespace engine

@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/ResidentMemory.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -19,6 +20,14 @@ namespace {
 constexpr const char* kDriver = "opengles2";
 // One SDL submission holds at most this many vertices; bigger batches are split.
 constexpr size_t kMaxBatchVertices = 1u << 16;
+// Decoded pictures uploaded ahead of their first draw, per frame: about one full-screen background
+// (1024 × 768 × 4 bytes is 3 MB), so a new scene's pictures go up over the frames of its fade.
+constexpr size_t kUploadBytesPerFrame = 4u << 20;
+
+double nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 std::string& errorText() {
   static std::string e;
@@ -155,6 +164,7 @@ Gles2Renderer::~Gles2Renderer() {
 }
 
 bool Gles2Renderer::makeContext() {
+  returnLargeBlocksWhenFreed();  // the driver's texture copies are such blocks too
   pinDriverLibraries();
   int index = findDriver();
   if (index < 0) {
@@ -248,14 +258,18 @@ SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
       SDL_SetRenderTarget(sdl_, previous);
     }
   } else {
-    if (t->pixels().size() < static_cast<size_t>(t->width()) * t->height() * 4) return nullptr;
+    // Waits for the decoder if the picture is drawn before it was uploaded ahead.
+    const std::vector<uint8_t>& px = t->pixels();
+    if (px.size() < t->pixelBytes()) return nullptr;
     tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(),
                             t->height());
-    if (tex && SDL_UpdateTexture(tex, nullptr, t->pixels().data(), t->width() * 4) != 0) {
+    if (tex && SDL_UpdateTexture(tex, nullptr, px.data(), t->width() * 4) != 0) {
       log("renderer: picture \"%s\" could not be uploaded: %s", t->name().c_str(), SDL_GetError());
       SDL_DestroyTexture(tex);
       tex = nullptr;
     }
+    // The GL driver keeps its own copy: ours is read from the file again if the context is lost.
+    if (tex) t->dropPixels();
   }
   if (!tex) {
     log("renderer: no texture for \"%s\" (%d x %d): %s", t->name().c_str(), t->width(), t->height(),
@@ -270,10 +284,18 @@ SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
   return tex;
 }
 
+void Gles2Renderer::uploadAhead() {
+  for (Texture* t : TextureCache::shared().readyToUpload(generation_, kUploadBytesPerFrame)) {
+    textureFor(t);
+  }
+}
+
 void Gles2Renderer::beginFrame(Size design) {
   if (!sdl_) return;
+  frameStartMs_ = nowMs();
   closeTargets();
   flush();
+  uploadAhead();
   int w = 0, h = 0;
   outputSize(w, h);
   pass_ = Pass{};
@@ -398,7 +420,8 @@ bool Gles2Renderer::readPixels(PixelImage& out) {
 void Gles2Renderer::finish() {
   if (!sdl_) return;
   flush();
-  // Reading a pixel back makes the driver finish every command before it.
+  // Reading a pixel back makes the driver finish every command before it (and, on Mesa's CPU
+  // driver, costs far less than glFinish).
   uint8_t px[4];
   SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ABGR8888, px, 4);
@@ -424,8 +447,16 @@ void Gles2Renderer::endFrame() {
     captureRequested_ = false;
     captureReady_ = readPixels(capture_);
   }
+  const double drawnAt = nowMs();
   SDL_RenderPresent(sdl_);
+  // One frame in flight at most: the driver (Mesa on the CPU here) would otherwise queue frame
+  // after frame, with their memory, for as long as the game outruns it.
+  finish();
   inFrame_ = false;
+  stats_.drawMs = frameStartMs_ > 0 ? drawnAt - frameStartMs_ : 0;
+  stats_.swapMs = nowMs() - drawnAt;
+  frameStartMs_ = 0;
+  ++presented_;
   lastStats_ = stats_;
   stats_ = Stats{};
 }

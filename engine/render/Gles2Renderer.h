@@ -50,7 +50,8 @@ class Gles2Renderer : public Renderer {
   /// Reads a render-target texture's pixels at any time outside a target pass. The target holds
   /// premultiplied colour (see RenderTexture); the bytes are returned as stored.
   bool readTarget(Texture* target, PixelImage& out);
-  /// Sends everything batched and waits until the GPU has drawn it (benchmarks, timing).
+  /// Sends everything batched and waits until the GPU has drawn it. endFrame() does it after
+  /// presenting, so at most one frame is ever in flight.
   void finish();
   /// Asks endFrame() to keep a copy of the finished frame before presenting it.
   void captureNextFrame() { captureRequested_ = true; }
@@ -66,13 +67,19 @@ class Gles2Renderer : public Renderer {
   SDL_Renderer* sdlRenderer() const { return sdl_; }
   SDL_Window* window() const { return window_; }
 
-  /// What the last frame cost: SDL draw submissions, triangles and texture uploads.
+  /// What the last frame cost: SDL draw submissions, triangles, texture uploads, and CPU
+  /// milliseconds from beginFrame to the present (draw) and of the present with the wait for the
+  /// GPU that follows it (swap).
   struct Stats {
     int batches = 0;
     int triangles = 0;
     int uploads = 0;
+    double drawMs = 0;
+    double swapMs = 0;
   };
   const Stats& lastFrameStats() const { return lastStats_; }
+  /// Frames presented so far (tells whether a frame was drawn since the count was read).
+  uint64_t presentedFrames() const { return presented_; }
 
   /// The SDL texture of a picture in the current context, uploading it if needed (null on failure).
   SDL_Texture* textureFor(const Texture* texture);
@@ -85,6 +92,8 @@ class Gles2Renderer : public Renderer {
   void closeTargets();
   void applyTarget();
   static void releaseTexture(Texture* t);
+  /// Uploads pictures the decoder has finished, a few megabytes a frame, before they are drawn.
+  void uploadAhead();
 
   SDL_Window* window_ = nullptr;
   bool ownsWindow_ = false;
@@ -111,6 +120,8 @@ class Gles2Renderer : public Renderer {
   bool captureReady_ = false;
   PixelImage capture_;
   Stats stats_, lastStats_;
+  double frameStartMs_ = 0;
+  uint64_t presented_ = 0;
 };
 
 }  // namespace engine

@@ -3,12 +3,163 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/ResidentMemory.h"
 
 namespace engine {
+
+// One picture file to decode. The game thread and the workers share it; whoever moves it from
+// Queued to Running decodes it, so a picture wanted before a worker reached it is decoded at once
+// by the game thread instead of waiting in the queue.
+struct Texture::DecodeJob {
+  enum State { Queued, Running, Done };
+  std::string path;
+  std::atomic<int> state{Queued};
+  std::mutex mutex;
+  std::condition_variable doneSignal;
+  // Written by whoever decodes, read by the game thread after Done.
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string error;
+
+  bool claim() {
+    int expected = Queued;
+    return state.compare_exchange_strong(expected, Running);
+  }
+  void run();
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    doneSignal.wait(lock, [this] { return state.load() == Done; });
+  }
+};
+
+namespace {
+
+// Decodes a picture file into straight-alpha RGBA, top row first.
+bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& out,
+                   std::string& error) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    error = IMG_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
+  w = rgba->w;
+  h = rgba->h;
+  out.resize(static_cast<size_t>(w) * h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(out.data() + static_cast<size_t>(y) * w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+enum class Header { Png, Other, Unreadable };
+
+// The size of a PNG from its first 24 bytes (signature, then the IHDR chunk: width, height).
+Header readPngSize(const std::string& path, int& w, int& h) {
+  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+  if (!f) return Header::Unreadable;
+  uint8_t b[24] = {};
+  const size_t got = SDL_RWread(f, b, 1, sizeof b);
+  SDL_RWclose(f);
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got < sizeof b || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) {
+    return Header::Other;
+  }
+  auto be32 = [](const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+  };
+  const uint32_t bw = be32(b + 16), bh = be32(b + 20);
+  // Anything bigger is no picture of ours and would overflow the pixel count.
+  if (bw == 0 || bh == 0 || bw > 16384 || bh > 16384) return Header::Other;
+  w = static_cast<int>(bw);
+  h = static_cast<int>(bh);
+  return Header::Png;
+}
+
+// The decoder workers: one or two threads (leaving a core to the game thread) that take jobs in
+// order. Never destroyed: a worker may still be decoding while the process exits, and it touches
+// only its job and this pool.
+class DecodePool {
+ public:
+  static DecodePool& shared() {
+    static DecodePool& p = *new DecodePool();
+    return p;
+  }
+  void add(std::shared_ptr<Texture::DecodeJob> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (threads_ == 0) start();
+      queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void start() {
+    // SDL_image sets up its PNG support on first use; done here once, before any worker decodes.
+    IMG_Init(IMG_INIT_PNG);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    threads_ = static_cast<int>(std::clamp(cores - 1, 1u, 2u));
+    for (int i = 0; i < threads_; ++i) std::thread([this] { work(); }).detach();
+  }
+  void work() {
+    for (;;) {
+      std::shared_ptr<Texture::DecodeJob> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !queue_.empty(); });
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (job->claim()) job->run();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Texture::DecodeJob>> queue_;
+  int threads_ = 0;
+};
+
+}  // namespace
+
+void Texture::DecodeJob::run() {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  std::string why;
+  const bool decoded = decodePicture(path, w, h, px, why);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    ok = decoded;
+    width = w;
+    height = h;
+    rgba = std::move(px);
+    error = std::move(why);
+    state.store(Done);
+  }
+  doneSignal.notify_all();
+}
 
 Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                    const std::string& name) {
@@ -31,48 +182,113 @@ Texture* Texture::createTarget(int width, int height, const std::string& name) {
   return t;
 }
 
+Texture* Texture::createFromFile(const std::string& path, const std::string& name,
+                                 std::string& error) {
+  int w = 0, h = 0;
+  const Header header = readPngSize(path, w, h);
+  if (header == Header::Unreadable) {
+    error = "no such file";
+    return nullptr;
+  }
+  if (header == Header::Other) {
+    // Not a PNG we can size from its header: decoded here and now, as any picture once was.
+    std::vector<uint8_t> px;
+    if (!decodePicture(path, w, h, px, error)) return nullptr;
+    Texture* t = createFromPixels(w, h, std::move(px), name);
+    t->path_ = path;
+    return t;
+  }
+  Texture* t = new Texture();
+  t->width_ = w;
+  t->height_ = h;
+  t->name_ = name;
+  t->path_ = path;
+  t->job_ = std::make_shared<DecodeJob>();
+  t->job_->path = path;
+  DecodePool::shared().add(t->job_);
+  t->autorelease();
+  return t;
+}
+
 Texture::~Texture() {
+  if (job_) job_->claim();  // a job nobody started is never decoded
   if (releaseBackend) releaseBackend(this);
 }
 
-TextureCache& TextureCache::shared() {
-  static TextureCache c;
-  return c;
+void Texture::collectDecoded() const {
+  if (!job_) return;
+  std::shared_ptr<DecodeJob> job = std::move(job_);
+  job_.reset();
+  if (job->claim()) {
+    job->run();  // wanted before a worker reached it
+  } else {
+    job->wait();
+  }
+  std::lock_guard<std::mutex> lock(job->mutex);
+  if (!job->ok) {
+    failed_ = true;
+    log("picture \"%s\" could not be loaded: %s", name_.c_str(), job->error.c_str());
+  } else if (job->width != width_ || job->height != height_) {
+    failed_ = true;
+    log("picture \"%s\" could not be loaded: it decodes to %d x %d, its header says %d x %d",
+        name_.c_str(), job->width, job->height, width_, height_);
+  } else {
+    pixels_ = std::move(job->rgba);
+  }
 }
 
-namespace {
-// Decodes a picture file into straight-alpha RGBA, top row first.
-bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& out) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return false;
-  w = rgba->w;
-  h = rgba->h;
-  out.resize(static_cast<size_t>(w) * h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(out.data() + static_cast<size_t>(y) * w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(w) * 4);
+const std::vector<uint8_t>& Texture::pixels() const {
+  collectDecoded();
+  if (pixels_.empty() && !path_.empty() && !failed_ && !target_) {
+    // Dropped after an upload, and wanted again (the backend lost its copy).
+    int w = 0, h = 0;
+    std::string error;
+    std::vector<uint8_t> px;
+    if (decodePicture(path_, w, h, px, error) && w == width_ && h == height_) {
+      pixels_ = std::move(px);
+    } else {
+      failed_ = true;
+      log("picture \"%s\" could not be loaded again: %s", name_.c_str(),
+          error.empty() ? "its size changed" : error.c_str());
+    }
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  return pixels_;
 }
-}  // namespace
+
+bool Texture::hasDecodedPixels() const {
+  if (job_) return job_->state.load() == DecodeJob::Done;
+  return !pixels_.empty();
+}
+
+bool Texture::pixelsReady() const {
+  if (job_) return job_->state.load() == DecodeJob::Done;
+  return !pixels_.empty() || failed_ || path_.empty();
+}
+
+void Texture::dropPixels() {
+  if (path_.empty() || target_) return;
+  collectDecoded();
+  std::vector<uint8_t>().swap(pixels_);
+}
+
+TextureCache& TextureCache::shared() {
+  // Never destroyed: pictures may still be released by other statics while the process exits.
+  static TextureCache& c = [] () -> TextureCache& {
+    returnLargeBlocksWhenFreed();
+    return *new TextureCache();
+  }();
+  return c;
+}
 
 Texture* TextureCache::addImage(const std::string& file) {
   if (file.empty()) return nullptr;
   if (Texture* t = find(file)) return t;
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  if (!decodePicture(assetPath(file), w, h, px)) {
-    log("picture \"%s\" could not be loaded: %s", file.c_str(), IMG_GetError());
+  std::string error;
+  Texture* t = Texture::createFromFile(assetPath(file), file, error);
+  if (!t) {
+    log("picture \"%s\" could not be loaded: %s", file.c_str(), error.c_str());
     return nullptr;
   }
-  Texture* t = Texture::createFromPixels(w, h, std::move(px), file);
   t->retain();
   cache_[file] = t;
   return t;
@@ -81,6 +297,23 @@ Texture* TextureCache::addImage(const std::string& file) {
 Texture* TextureCache::find(const std::string& file) const {
   auto it = cache_.find(file);
   return it == cache_.end() ? nullptr : it->second;
+}
+
+std::vector<Texture*> TextureCache::readyToUpload(uint32_t generation, std::size_t maxBytes) const {
+  std::vector<Texture*> out;
+  std::size_t bytes = 0;
+  for (const auto& [name, t] : cache_) {
+    if (t->backendHandle && t->backendGeneration == generation) continue;
+    if (!t->hasDecodedPixels()) continue;
+    if (!out.empty() && bytes + t->pixelBytes() > maxBytes) continue;
+    bytes += t->pixelBytes();
+    out.push_back(t);
+  }
+  return out;
+}
+
+void TextureCache::finishDecoding() const {
+  for (const auto& [name, t] : cache_) t->pixels();
 }
 
 void TextureCache::removeUnusedTextures() {

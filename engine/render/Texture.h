@@ -1,6 +1,10 @@
 // Pictures: a decoded image (RGBA, top row first) plus the GPU copy a backend makes of it, and the
-// cache that loads pictures by file name. Game thread only.
+// cache that loads pictures by file name. A picture from a file knows its size at once (from the
+// file's header) and is decoded on a decoder worker; once the backend has its copy the pixels are
+// dropped and read again from the file only if that copy is lost. Game thread only (the decoder
+// workers touch nothing but their own jobs).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,12 +23,33 @@ class Texture : public Ref {
                                    const std::string& name);
   /// An empty picture a renderer can draw into (render-to-texture).
   static Texture* createTarget(int width, int height, const std::string& name);
+  /// A picture read from the file at `path`, named `name`. Its size is read now; the pixels are
+  /// decoded on a decoder worker (or here, for formats other than PNG). Null when the file is
+  /// missing or is no picture, with `error` saying why.
+  static Texture* createFromFile(const std::string& path, const std::string& name,
+                                 std::string& error);
 
   int width() const { return width_; }
   int height() const { return height_; }
   Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   const std::string& name() const { return name_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  /// The pixels: waits for the decoder if it has not finished (decoding here if it has not
+  /// started), and reads the file again if they were dropped. Empty when decoding failed (logged once).
+  const std::vector<uint8_t>& pixels() const;
+  /// True when pixels() would not wait: decoded, given, or failed for good.
+  bool pixelsReady() const;
+  /// True when the pixels are decoded and not yet dropped (pixels() would neither wait nor read
+  /// the file).
+  bool hasDecodedPixels() const;
+  /// True while the decoded pixels are held in memory.
+  bool holdsPixels() const { return !pixels_.empty(); }
+  /// Bytes the decoded pixels take (width · height · 4).
+  std::size_t pixelBytes() const { return static_cast<std::size_t>(width_) * height_ * 4; }
+  /// True for a picture that can be decoded again from its file (see dropPixels).
+  bool fromFile() const { return !path_.empty(); }
+  /// Frees the decoded pixels of a picture from a file once the backend holds its copy; they are
+  /// decoded again on the next pixels(). Pictures made from pixels keep theirs.
+  void dropPixels();
   bool isTarget() const { return target_; }
 
   /// The backend's own object for this picture (owned by the backend; see releaseBackend).
@@ -36,11 +61,19 @@ class Texture : public Ref {
 
   ~Texture() override;
 
+  struct DecodeJob;
+
  private:
   Texture() = default;
+  void collectDecoded() const;
+
   int width_ = 0, height_ = 0;
   std::string name_;
-  std::vector<uint8_t> pixels_;
+  std::string path_;  // the file the pixels come from; empty for pictures made from pixels
+  // The game thread's view of the pixels: filled from the decoder's job, dropped after upload.
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::shared_ptr<DecodeJob> job_;  // while the decoder works on the first decode
+  mutable bool failed_ = false;             // the file did not decode: never tried again
   bool target_ = false;
 };
 
@@ -53,12 +86,22 @@ class TextureCache {
   Texture* addImage(const std::string& file);
   /// Loads a picture ahead of use (same as addImage, result ignored).
   void preload(const std::string& file) { addImage(file); }
+  /// Pictures whose pixels are decoded and that are not yet in the backend context `generation`,
+  /// at most about `maxBytes` of pixels (at least one picture): what a renderer uploads ahead of use.
+  std::vector<Texture*> readyToUpload(uint32_t generation, std::size_t maxBytes) const;
+  /// Waits until every picture of the cache is decoded (tests, benchmarks).
+  void finishDecoding() const;
   Texture* find(const std::string& file) const;
   /// Drops every picture nothing else holds; pictures in use stay.
   void removeUnusedTextures();
   /// Forgets everything (pictures still in use stay alive with their users).
   void removeAllTextures();
   int count() const { return static_cast<int>(cache_.size()); }
+  /// Visits every cached picture (in no particular order).
+  template <class Fn>
+  void forEach(Fn&& fn) const {
+    for (const auto& [name, t] : cache_) fn(static_cast<const Texture&>(*t));
+  }
 
  private:
   std::unordered_map<std::string, Texture*> cache_;  // retained

@@ -22,7 +22,8 @@ namespace {
 
 // Skeleton data by (json, atlas, scale): the level screen shows the same girl three times.
 std::map<std::string, std::weak_ptr<const skel::SkeletonData>>& dataCache() {
-  static std::map<std::string, std::weak_ptr<const skel::SkeletonData>> c;
+  // Never destroyed: a skeleton freed by another static at exit still looks itself up here.
+  static auto& c = *new std::map<std::string, std::weak_ptr<const skel::SkeletonData>>();
   return c;
 }
 

@@ -31,6 +31,8 @@ struct HeadlessOptions {
   /// Copy log lines to stderr as well as capturing them.
   bool echoLog = false;
   /// Makes the renderer frames are drawn with (e.g. an offscreen GLES2 one); the recorder when unset.
+  /// The GLES2 renderer waits for the GPU at the end of every frame, so stepped frames never pile up
+  /// in the driver however fast they are stepped.
   std::function<std::unique_ptr<Renderer>()> makeRenderer;
 };
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +95,7 @@ DesktopHost::~DesktopHost() {
   if (eventSink_) engine::removeEventSink(eventSink_);
   engine::setLogToStderr(true);
   if (events_ && ownsEvents_) std::fclose(events_);
+  if (frameTimes_) std::fclose(frameTimes_);
   if (events_ && !ownsEvents_) std::fflush(events_);
 }
 
@@ -129,6 +132,21 @@ bool DesktopHost::open(std::string& error) {
     }
     std::fflush(out);
   });
+
+  if (!options_.frameTimes.empty()) {
+    std::string why;
+    if (!makeParentFolder(options_.frameTimes, why)) {
+      error = why;
+      return false;
+    }
+    frameTimes_ = std::fopen(options_.frameTimes.c_str(), "w");
+    if (!frameTimes_) {
+      error = "cannot write the frame times file " + options_.frameTimes + ": " +
+              std::strerror(errno);
+      return false;
+    }
+    std::fputs("# game_time update_ms draw_ms swap_ms\n", frameTimes_);
+  }
 
   engine::setAssetRoot(options_.assetDir.empty() ? SORVELLA_DEFAULT_ASSETS : options_.assetDir);
   engine::setWritableDir(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
@@ -342,17 +360,39 @@ void DesktopHost::reportSceneChange() {
   engine::emitEvent("scene", sceneNameOf(d.runningScene()));
 }
 
+template <class Fn>
+void DesktopHost::timedInput(Fn&& fn) {
+  const double t0 = now();
+  fn();
+  inputMs_ += (now() - t0) * 1000.0;
+}
+
 void DesktopHost::step(double dt) {
   Director& d = Director::shared();
+  const uint64_t presented = renderer_ ? renderer_->presentedFrames() : 0;
+  const double t0 = now();
   d.mainLoop(static_cast<float>(dt));
+  const double loopMs = (now() - t0) * 1000.0;
   reportSceneChange();
+  if (frameTimes_) {
+    // Update: the input handed over since the last frame (a tap may build a scene) and the frame's
+    // ticks; draw and swap as the renderer measured them, when it drew this frame.
+    double drawMs = 0, swapMs = 0;
+    if (renderer_ && renderer_->presentedFrames() != presented) {
+      drawMs = renderer_->lastFrameStats().drawMs;
+      swapMs = renderer_->lastFrameStats().swapMs;
+    }
+    const double updateMs = std::max(0.0, loopMs - drawMs - swapMs) + inputMs_;
+    std::fprintf(frameTimes_, "%.3f %.3f %.3f %.3f\n", d.time(), updateMs, drawMs, swapMs);
+  }
+  inputMs_ = 0;
 }
 
 double DesktopHost::frameInterval() const { return Director::shared().frameInterval(); }
 
 void DesktopHost::frame() {
   if (quit_) return;
-  pumpEvents();
+  timedInput([this] { pumpEvents(); });
   const double interval = frameInterval();
   if (options_.headless) {
     step(interval);
@@ -375,6 +415,7 @@ void DesktopHost::frame() {
 void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
   Director& d = Director::shared();
   const engine::Vec2 view = d.convertToUI(design);
+  const double t0 = now();  // counted in the next frame's update: a tap may build a scene
   switch (phase) {
     case TouchPhase::Began:
       d.input().touchBegan(0, view);
@@ -389,9 +430,12 @@ void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
       d.input().touchCancelled(0, view);
       break;
   }
+  inputMs_ += (now() - t0) * 1000.0;
 }
 
-void DesktopHost::backKey() { Director::shared().input().backKey(); }
+void DesktopHost::backKey() {
+  timedInput([] { Director::shared().input().backKey(); });
+}
 
 void DesktopHost::enterBackground() {
   if (background_) return;
@@ -422,7 +466,7 @@ bool DesktopHost::hostCallback(const std::string& name, const std::string& arg,
   std::string known;
   for (int i = 0; i < g.callbackCount; ++i) {
     if (name == g.callbacks[i].name) {
-      g.callbacks[i].deliver(arg);
+      timedInput([&] { g.callbacks[i].deliver(arg); });
       return true;
     }
     known += std::string(known.empty() ? "" : ", ") + g.callbacks[i].name;

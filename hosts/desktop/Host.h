@@ -72,6 +72,9 @@ class DesktopHost : public ScriptTarget {
  private:
   void pumpEvents();
   void step(double dt);
+  /// Runs `fn` (input handed to the game) and counts its time in the next frame's update.
+  template <class Fn>
+  void timedInput(Fn&& fn);
   void reportSceneChange();
   void drawableSize(int& w, int& h) const;
   void toggleFullscreen();
@@ -81,6 +84,9 @@ class DesktopHost : public ScriptTarget {
   std::unique_ptr<engine::Gles2Renderer> renderer_;
   std::FILE* events_ = nullptr;
   bool ownsEvents_ = false;
+  std::FILE* frameTimes_ = nullptr;  // --frame-times
+  double inputMs_ = 0;  // time spent handing input to the game since the last frame (its update)
+
   int logSink_ = 0, eventSink_ = 0;
   bool showLeft_ = false;
   std::unordered_set<const engine::Node*> shownBefore_;  // noteShownNodes(), for node picks  // `left` lines for what a fading-out scene does (script `left-lines`)

@@ -34,6 +34,7 @@ bool parseSeed(const std::string& s, unsigned long long& out) {
 const char* usageText() {
   return "usage: sorvella [--headless] [--script FILE] [--seed N] [--events FILE] [--data-dir DIR]\n"
          "                [--assets DIR] [--size WxH] [--lang CODE] [--tour-dir DIR] [--start PLACE]\n"
+         "                [--frame-times FILE]\n"
          "       sorvella --view-skeleton FILE.json [--atlas FILE.atlas] [--animation NAME]\n"
          "       sorvella --view-particles FILE.plist\n"
          "  --headless      draw offscreen with stepped time, as fast as possible; without a\n"
@@ -41,7 +42,9 @@ const char* usageText() {
          "  --script FILE   run the scripted touches and checks in FILE, then quit\n"
          "  --events FILE   write the events stream there (default: standard output)\n"
          "  --start PLACE   for development: begin at title, map, bath, beach-spa, pool, makeover,\n"
-         "                  dress-up or party (party:N shows the spa's lights and tub design N)\n";
+         "                  dress-up or party (party:N shows the spa's lights and tub design N)\n"
+         "  --frame-times FILE  write one line per frame: game time, then the CPU milliseconds\n"
+         "                  of update, draw and swap\n";
 }
 
 std::string defaultDataDir() {
@@ -86,6 +89,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(out.start)) return false;
     } else if (a == "--tour-dir") {
       if (!value(out.tourDir)) return false;
+    } else if (a == "--frame-times") {
+      if (!value(out.frameTimes)) return false;
     } else if (a == "--view-skeleton") {
       if (!value(out.viewSkeleton)) return false;
     } else if (a == "--atlas") {

@@ -17,6 +17,7 @@ struct Options {
   std::string lang;       // --lang CODE: the device language the application reports
   std::string tourDir;    // --tour-dir DIR: where the headless tour writes its screenshots
   std::string start;      // --start PLACE: begin at this place of the game instead of the title
+  std::string frameTimes; // --frame-times FILE: one line per frame (game time, update, draw, swap)
   // Viewers for artists' files, instead of the game.
   std::string viewSkeleton, atlas, animation;  // --view-skeleton FILE.json [--atlas] [--animation]
   std::string viewParticles;                   // --view-particles FILE.plist

@@ -1,0 +1,236 @@
+// The round trip a child makes again and again: title → map → bath → back → map → back → title, each
+// change through the route table with the game's 1.5 s round fade, drawn through the offscreen GLES2
+// renderer at the design size. Every frame is timed as the game lives it: the scene change asked for
+// at its start (the build, as a tap does it), the tick, the draw and the wait for the GPU. Prints the
+// worst frame, how many frames took over 16 ms and over 33 ms, and the resident memory at the start,
+// after 10 and after 100 trips (`--trips N` for another count; `--verbose` shows the memory at each
+// place and every frame over 16 ms of the first two trips).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Paths.h"
+#include "engine/core/ResidentMemory.h"
+#include "engine/host/RecordingHostCalls.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "engine/testing/Loopback.h"
+#include "shell/GameGlobals.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/SceneRoutes.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFade = 1.5f;
+// Frames each place is shown for, the fade included (90 frames) and a short look after it.
+constexpr int kFramesPerPlace = 110;
+
+/// The game's services for the run: generated assets, a scratch writable folder, recording audio and
+/// host calls, analytics to a closed loopback port, the headless driver on offscreen GLES2.
+class World {
+ public:
+  World() {
+    setAssetRoot(SORVELLA_ASSET_DIR);
+    writable_ = std::filesystem::temp_directory_path() /
+                ("sorvella-roundtrip-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(writable_);
+    setWritableDir(writable_.string());
+    auto audio = std::make_unique<RecordingAudio>();
+    audio_ = audio.get();
+    setAudio(std::move(audio));
+    auto host = std::make_unique<RecordingHostCalls>();
+    host_ = host.get();
+    setHostCalls(std::move(host));
+    GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+    resetGameGlobals();
+    My_ScreenSize = {1024, 768};
+    HeadlessOptions o;
+    o.window = {1024, 768};
+    o.makeRenderer = [this]() -> std::unique_ptr<Renderer> {
+      auto r = Gles2Renderer::createHeadless(1024, 768);
+      if (!r) {
+        std::fprintf(stderr, "bench_roundtrip: %s\n", Gles2Renderer::lastError().c_str());
+        std::exit(1);
+      }
+      gl_ = r.get();
+      return r;
+    };
+    driver_ = std::make_unique<HeadlessDriver>(o);
+  }
+  ~World() {
+    driver_.reset();
+    http().shutdown();
+    setHostCalls(nullptr);
+    setAudio(nullptr);
+    GoogleAnalytics::setEndpoint("");
+    std::error_code ignored;
+    std::filesystem::remove_all(writable_, ignored);
+  }
+  HeadlessDriver& driver() { return *driver_; }
+  Gles2Renderer& gl() { return *gl_; }
+  /// Forgets what the stand-ins and the driver recorded (the game keeps none of it): between trips,
+  /// so the run measures the game's memory, not a growing record of it.
+  void forgetRecords() {
+    audio_->clearCalls();
+    host_->clear();
+    driver_->clearLog();
+    driver_->clearEvents();
+  }
+
+ private:
+  std::filesystem::path writable_;
+  RecordingAudio* audio_ = nullptr;
+  RecordingHostCalls* host_ = nullptr;
+  Gles2Renderer* gl_ = nullptr;
+  std::unique_ptr<HeadlessDriver> driver_;
+};
+
+struct FrameStats {
+  double worstMs = 0;
+  Route worstAfter = Route::Title;
+  int worstFrame = 0;  // frames since that scene change was asked for
+  long over16 = 0, over33 = 0, frames = 0;
+  std::vector<double> all;
+
+  void add(double ms, Route place, int frameOfPlace) {
+    ++frames;
+    all.push_back(ms);
+    if (ms > 16.0) ++over16;
+    if (ms > 33.0) ++over33;
+    if (ms > worstMs) {
+      worstMs = ms;
+      worstAfter = place;
+      worstFrame = frameOfPlace;
+    }
+  }
+  double median() {
+    if (all.empty()) return 0;
+    std::nth_element(all.begin(), all.begin() + static_cast<long>(all.size() / 2), all.end());
+    return all[all.size() / 2];
+  }
+};
+
+const char* placeName(Route r) {
+  switch (r) {
+    case Route::Title:
+      return "title";
+    case Route::Map:
+      return "map";
+    case Route::Bath:
+      return "bath";
+    default:
+      return "?";
+  }
+}
+
+double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// What the picture cache holds: its pictures' pixels as the GPU copies take them.
+double cachedMegabytes() {
+  std::size_t bytes = 0;
+  TextureCache::shared().forEach([&](const Texture& t) { bytes += t.pixelBytes(); });
+  return megabytes(bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int trips = 100;
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--trips") == 0 && i + 1 < argc) {
+      trips = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--verbose") == 0) {
+      verbose = true;
+    } else if (std::strncmp(argv[i], "--benchmark", 11) == 0) {
+      // `make bench` passes the benchmark library's flags to every benchmark: not ours.
+    } else {
+      std::fprintf(stderr, "usage: bench_roundtrip [--trips N] [--verbose]\n");
+      return 2;
+    }
+  }
+  World world;
+  HeadlessDriver& d = world.driver();
+  Gles2Renderer& gl = world.gl();
+  FrameStats stats;
+
+  d.run(SceneRoutes::scene(Route::Title));
+  d.advance(1.0);  // the title settled: its music, its first animation frames
+  gl.finish();
+  world.forgetRecords();
+  const std::size_t atStart = residentBytes();
+  std::size_t after10 = 0, afterAll = 0;
+  std::vector<double> perTrip;  // resident bytes at the end of each trip
+
+  const Route legs[] = {Route::Map, Route::Bath, Route::Map, Route::Title};
+  for (int trip = 1; trip <= trips; ++trip) {
+    for (Route place : legs) {
+      for (int f = 0; f < kFramesPerPlace; ++f) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (f == 0 && !SceneRoutes::go(place, kFade)) {
+          std::fprintf(stderr, "bench_roundtrip: the %s could not be built\n", placeName(place));
+          return 1;
+        }
+        d.step();
+        gl.finish();
+        auto t1 = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        stats.add(ms, place, f);
+        if (verbose && trip <= 2 && ms > 16.0) {
+          std::printf("trip %d, frame %d after asking for the %s: %.1f ms\n", trip, f,
+                      placeName(place), ms);
+        }
+      }
+      if (verbose && trip <= 2) {
+        std::printf("trip %d, %s: resident %.1f MB, %d pictures cached, %.1f MB of pixels\n", trip,
+                    placeName(place), megabytes(residentBytes()), TextureCache::shared().count(),
+                    cachedMegabytes());
+      }
+    }
+    world.forgetRecords();
+    perTrip.push_back(static_cast<double>(residentBytes()));
+    if (trip == 10) after10 = residentBytes();
+  }
+  afterAll = residentBytes();
+
+  std::printf("round trips: %d (title > map > bath > back > map > back > title), %ld frames\n", trips,
+              stats.frames);
+  std::printf("worst frame: %.1f ms (frame %d after asking for the %s)\n", stats.worstMs,
+              stats.worstFrame, placeName(stats.worstAfter));
+  std::printf("median frame: %.2f ms\n", stats.median());
+  std::printf("frames over 16 ms: %ld\n", stats.over16);
+  std::printf("frames over 33 ms: %ld\n", stats.over33);
+  std::printf("resident memory at the start: %.1f MB\n", megabytes(atStart));
+  if (trips >= 10) std::printf("resident memory after 10 trips: %.1f MB\n", megabytes(after10));
+  std::printf("resident memory after %d trips: %.1f MB\n", trips, megabytes(afterAll));
+  if (trips > 10) {
+    // A least-squares line through the memory at the end of every trip from the 10th on: one
+    // sample moves by a megabyte or two with what the driver holds at that frame.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int t = 10; t <= trips; ++t) {
+      const double x = t, y = perTrip[static_cast<std::size_t>(t - 1)];
+      n += 1;
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      sxy += x * y;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    std::printf("slope from trip 10 on (fitted): %.1f kB per trip\n", slope / 1024.0);
+  }
+  std::printf("pictures cached at the end: %d\n", TextureCache::shared().count());
+  return 0;
+}
