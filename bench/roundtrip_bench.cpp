@@ -131,6 +131,16 @@ const char* placeName(Route r) {
       return "map";
     case Route::Bath:
       return "bath";
+    case Route::BeachSpa:
+      return "beach spa";
+    case Route::Pool:
+      return "pool";
+    case Route::MakeOver:
+      return "makeover";
+    case Route::DressUp:
+      return "dress-up";
+    case Route::DanceParty:
+      return "dance party";
     default:
       return "?";
   }
@@ -150,15 +160,18 @@ double cachedMegabytes() {
 int main(int argc, char** argv) {
   int trips = 100;
   bool verbose = false;
+  bool everyScene = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trips") == 0 && i + 1 < argc) {
       trips = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--verbose") == 0) {
       verbose = true;
+    } else if (std::strcmp(argv[i], "--every-scene") == 0) {
+      everyScene = true;
     } else if (std::strncmp(argv[i], "--benchmark", 11) == 0) {
       // `make bench` passes the benchmark library's flags to every benchmark: not ours.
     } else {
-      std::fprintf(stderr, "usage: bench_roundtrip [--trips N] [--verbose]\n");
+      std::fprintf(stderr, "usage: bench_roundtrip [--trips N] [--verbose] [--every-scene]\n");
       return 2;
     }
   }
@@ -175,7 +188,12 @@ int main(int argc, char** argv) {
   std::size_t after10 = 0, afterAll = 0;
   std::vector<double> perTrip;  // resident bytes at the end of each trip
 
-  const Route legs[] = {Route::Map, Route::Bath, Route::Map, Route::Title};
+  // The child's usual trip, or (--every-scene) one through every scene the game has.
+  const std::vector<Route> legs =
+      everyScene ? std::vector<Route>{Route::Map, Route::Bath, Route::Map, Route::BeachSpa, Route::DanceParty,
+                                      Route::Map, Route::Pool, Route::Map, Route::MakeOver, Route::DressUp,
+                                      Route::Map, Route::Title}
+                 : std::vector<Route>{Route::Map, Route::Bath, Route::Map, Route::Title};
   for (int trip = 1; trip <= trips; ++trip) {
     for (Route place : legs) {
       for (int f = 0; f < kFramesPerPlace; ++f) {
@@ -206,7 +224,9 @@ int main(int argc, char** argv) {
   }
   afterAll = residentBytes();
 
-  std::printf("round trips: %d (title > map > bath > back > map > back > title), %ld frames\n", trips,
+  std::printf("round trips: %d (%s), %ld frames\n", trips,
+              everyScene ? "title > map > bath > map > beach spa > party > map > pool > map > makeover > dress-up > map > title"
+                         : "title > map > bath > back > map > back > title",
               stats.frames);
   std::printf("worst frame: %.1f ms (frame %d after asking for the %s)\n", stats.worstMs,
               stats.worstFrame, placeName(stats.worstAfter));
