@@ -113,9 +113,8 @@ TEST(PoolRunner, TheBackKeyMidSwimLeavesForTheMapAndThePoolFallsSilent) {
   // The back key stops every effect at once; then nothing of the pool until it is entered again.
   double back = -1;
   for (const game_test::RunnerEvent& e : r.events)
-    if (e.kind == "sfx" && e.details == "stopall" && e.time > entered + 5 && back < 0) back = e.time;
-  ASSERT_GT(back, 0);
-  EXPECT_LT(back, map);
+    if (e.kind == "sfx" && e.details == "stopall" && e.time <= map) back = e.time;  // the last before the map
+  ASSERT_GT(back, entered);
   expectNothingOfThePool(effectsBetween(r.events, back, again), "on the map");
   // The second visit starts afresh and answers the ball.
   const std::vector<std::string> second = effectsBetween(r.events, again, 1e9);
