@@ -315,3 +315,27 @@ TEST(PartyStart, AnUnknownPlaceIsRefusedNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The built-in tour shows every activity: the dance party too, through a beach spa played to its
+// next button.
+TEST(GameTour, VisitsEveryActivityTheDancePartyIncluded) {
+  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / ("game-tour-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                              std::string(SORVELLA_SORVELLA_EXE) + "' --headless --assets '" + SORVELLA_ASSET_DIR +
+                              "' --data-dir '" + (dir / "data").string() +
+                              "' --tour-dir tour --events events.txt > out.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "out.log");
+  std::set<std::string> scenes;
+  for (const Event& e : readEvents(dir / "events.txt"))
+    if (e.kind == "scene") scenes.insert(e.details);
+  EXPECT_EQ(scenes, (std::set<std::string>{"MainScreen", "LevelScreen", "BathView", "Princess_Phase3",
+                                           "DancePartyView", "Pool_View", "MakeOverView", "DressUp"}));
+  EXPECT_TRUE(fs::exists(dir / "tour" / "06-dance-party.png"));
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
