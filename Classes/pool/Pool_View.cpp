@@ -375,6 +375,10 @@ void Pool_View::tapDrink() {
     tube_->setPosition(kTubeWaitingAt);
     ballTarget_->setPosition(kBallTargetAt);
     place_ = 2;
+    // This tap only brings her out. Touch goes off at once, so its lift never reaches the scene:
+    // the drink must not stay in the finger (it would eat the next tap on a float).
+    toolPlay_.letGo(kDrinkTool);
+    drinkStep_ = 3;
     return;
   }
   showFrame(body_, kBody);

@@ -1,8 +1,13 @@
 // The runner scripts of the beach spa played through the built executable: every step's lines and
-// noises in the order a child hears them, and the way on to the dance party.
+// noises in the order a child hears them, and the way on to the dance party; a rough child's play
+// that still gets there; the back key with a brush in the finger, after which the spa falls silent.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,8 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using game_test::effectsBetween;
 using game_test::effectsHeard;
 using game_test::heardInOrder;
+using game_test::sceneChange;
 
 game_test::ScriptRun play(const std::string& script) {
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
@@ -42,6 +49,122 @@ TEST(BeachSpaRunner, AChildsCompletePlayHearsEveryStepAndReachesTheParty) {
       << "never heard (in order) " << missing;
   EXPECT_EQ(r.count("log", "STEP NO : 5"), 2);
   EXPECT_EQ(r.count("scene", "DancePartyView"), 1);
+}
+
+/// What only the beach spa says or sounds: none of it may be heard once the spa is left.
+const std::vector<std::string> kSpaOnly = {
+    "water tap on.mp3", "water tap off.mp3", "spreading mask.mp3", "Time clock.mp3", "WAIT FOR SOMETIME .mp3",
+    "hair mask sparkle.mp3", "FEELING GOOD NOW .mp3", "shower.m4a", "towel.m4a", "FEEL THE TUB NOW.mp3",
+    "OPEN THE TAP .mp3", "CLOSE THE TAP.mp3", "TIME TO APPLY SOME HAIR PACK.mp3", "LET'S APPLY THE MASK .mp3",
+    "LET'S PUT ON SOME DANGLINGS .mp3", "eating fruit.mp3", "eating ice cream & cake.mp3", "VERY DELICIOUS .mp3",
+    "SO YUMMY .mp3", "VERY REFRESHING .mp3", "VERY GOOD .mp3", "FANTASTIC .mp3", "THAT'S NICE .mp3",
+    "TIME TO TAKE THE BATH NEAT THE BEACH.mp3", "1.sparcle for dangling light.mp3",
+    "2.sparcle for dangling light.mp3", "3.sparcle for dangling light.mp3", "4.sparcle for tub design 1.mp3",
+    "4.sparcle for tub design 2.mp3", "4.sparcle for tub design 3.mp3",
+};
+
+void expectNothingOfTheSpa(const std::vector<std::string>& heard, const char* where) {
+  for (const std::string& s : heard)
+    EXPECT_EQ(std::count(kSpaOnly.begin(), kSpaOnly.end(), s), 0) << s << " heard " << where;
+}
+
+int heard(const std::vector<std::string>& effects, const std::string& file) {
+  return static_cast<int>(std::count(effects.begin(), effects.end(), file));
+}
+
+TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationChosen) {
+  const game_test::ScriptRun r = play("spa_rough.txt");
+  ASSERT_EQ(r.code, 0) << "see " << (r.dir / "runner.log");
+  const double entered = sceneChange(r.events, "Princess_Phase3");
+  const double party = sceneChange(r.events, "DancePartyView");
+  ASSERT_GT(entered, 0);
+  ASSERT_GT(party, entered);
+  EXPECT_EQ(r.count("scene", "DancePartyView"), 1) << "the next button tapped before the bite led nowhere";
+  EXPECT_EQ(r.count("scene", "Princess_Phase3"), 1) << "no tap went through the panel's buttons";
+
+  // Touch is off for the first 5.5 s; the shower and towel tapped before their time take nothing.
+  for (const std::string& s : effectsBetween(r.events, entered, entered + 5.5))
+    EXPECT_NE(s, "tap button.mp3") << "a tap answered while touch was off";
+  const std::vector<std::string> spa = effectsBetween(r.events, entered, party);
+  std::string missing;
+  EXPECT_TRUE(heardInOrder(spa,
+                           {
+                               "TIME TO TAKE THE BATH NEAT THE BEACH.mp3", "FEEL THE TUB NOW.mp3",
+                               "OPEN THE TAP .mp3", "water tap on.mp3", "water tap off.mp3",
+                               "TIME TO APPLY SOME HAIR PACK.mp3", "2.sparcle for dangling light.mp3",
+                               // the brush dropped far away, then the one that spreads the pack
+                               "tap button.mp3", "tap button.mp3", "spreading mask.mp3", "WAIT FOR SOMETIME .mp3",
+                               "Time clock.mp3", "FEELING GOOD NOW .mp3",
+                               // the shower taken three times (dropped, the phone away, to the end)
+                               "shower.m4a", "shower.m4a", "shower.m4a", "particleSound.mp3",
+                               // the towel twice
+                               "towel.m4a", "towel.m4a", "GLARES.mp3",
+                               "LET'S APPLY THE MASK .mp3", "spreading mask.mp3", "Time clock.mp3",
+                               "FEELING GOOD NOW .mp3", "shower.m4a", "towel.m4a", "GLARES.mp3",
+                               "LET'S PUT ON SOME DANGLINGS .mp3",
+                               // every light and tub design, then the second lights and the first design
+                               "1.sparcle for dangling light.mp3", "2.sparcle for dangling light.mp3",
+                               "3.sparcle for dangling light.mp3", "4.sparcle for tub design 1.mp3",
+                               "4.sparcle for tub design 2.mp3", "4.sparcle for tub design 3.mp3",
+                               "2.sparcle for dangling light.mp3", "4.sparcle for tub design 1.mp3",
+                               // the snack: a piece dropped far away, then one eaten
+                               "tap button.mp3", "tap button.mp3", "eating fruit.mp3", "tap button.mp3",
+                           },
+                           &missing))
+      << "never heard (in order) " << missing;
+  EXPECT_EQ(heard(spa, "water tap on.mp3"), 1) << "the tap opens once";
+  EXPECT_EQ(heard(spa, "water tap off.mp3"), 1);
+  EXPECT_EQ(heard(spa, "spreading mask.mp3"), 2) << "a dropped brush spreads nothing";
+  EXPECT_EQ(heard(spa, "Time clock.mp3"), 2);
+  EXPECT_EQ(heard(spa, "GLARES.mp3"), 2) << "hair and face dried once each";
+  EXPECT_EQ(heard(spa, "eating fruit.mp3") + heard(spa, "eating ice cream & cake.mp3"), 1)
+      << "the piece dropped far away was not eaten";
+  EXPECT_EQ(r.count("log", "gone......"), 1) << "the phone was put away mid-wash";
+
+  expectNothingOfTheSpa(effectsBetween(r.events, party, 1e9), "at the party");
+  // The party hangs what was chosen last: decoration 1.
+  std::ifstream in(r.dir / "party-start.json");
+  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  std::vector<std::string> pictures;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+    if (n.is_object() && n.value("visible", false)) {
+      pictures.push_back(n.value("picture", ""));
+      if (n.contains("children"))
+        for (const auto& c : n["children"]) walk(c);
+    }
+  };
+  walk(dump);
+  EXPECT_EQ(std::count(pictures.begin(), pictures.end(), "usedTopDecoLight1.png"), 1);
+  EXPECT_EQ(std::count(pictures.begin(), pictures.end(), "usedBottomDeco1.png"), 1);
+  for (const char* shot : {"00-tub-full.png", "01-after-the-phone-came-back.png", "02-decorated.png", "03-fed.png"})
+    EXPECT_TRUE(fs::exists(r.dir / shot)) << shot;
+}
+
+TEST(BeachSpaRunner, TheBackKeyWithABrushInTheFingerLeavesForTheMapAndTheSpaFallsSilent) {
+  const game_test::ScriptRun r = play("spa_back_with_brush.txt");
+  ASSERT_EQ(r.code, 0) << "see " << (r.dir / "runner.log");
+  const double entered = sceneChange(r.events, "Princess_Phase3");
+  const double map = sceneChange(r.events, "LevelScreen", 1);
+  const double again = sceneChange(r.events, "Princess_Phase3", 1);
+  ASSERT_GT(map, entered);
+  ASSERT_GT(again, map);
+  const std::vector<std::string> first = effectsBetween(r.events, entered, map);
+  EXPECT_TRUE(heardInOrder(first, {"water tap off.mp3", "2.sparcle for dangling light.mp3", "tap button.mp3"}));
+  EXPECT_EQ(heard(first, "spreading mask.mp3"), 0) << "the brush never reached her hair";
+  // The back key stops every effect at once; then nothing of the spa until it is entered again,
+  // the finger's lift on the map included.
+  double back = -1;
+  for (const game_test::RunnerEvent& e : r.events)
+    if (e.kind == "sfx" && e.details == "stopall" && e.time <= map) back = e.time;  // the last before the map
+  ASSERT_GT(back, entered);
+  expectNothingOfTheSpa(effectsBetween(r.events, back, again), "on the map");
+  std::string missing;
+  EXPECT_TRUE(heardInOrder(effectsBetween(r.events, again, 1e9),
+                           {"TIME TO TAKE THE BATH NEAT THE BEACH.mp3", "FEEL THE TUB NOW.mp3", "OPEN THE TAP .mp3",
+                            "water tap on.mp3"},
+                           &missing))
+      << "the second visit never played " << missing;
 }
 
 }  // namespace

@@ -78,6 +78,21 @@ inline ScriptRun runScript(const std::string& exe, const std::string& assets, co
   return r;
 }
 
+/// The game time of the `nth` (0-based) change to scene `name`, or -1 when there is none.
+inline double sceneChange(const std::vector<RunnerEvent>& events, const std::string& name, int nth = 0) {
+  for (const RunnerEvent& e : events)
+    if (e.kind == "scene" && e.details == name && nth-- == 0) return e.time;
+  return -1;
+}
+
+/// The effects started in [from, to) of game time, as effectsHeard lists them.
+inline std::vector<std::string> effectsBetween(const std::vector<RunnerEvent>& events, double from, double to) {
+  std::vector<RunnerEvent> inside;
+  for (const RunnerEvent& e : events)
+    if (e.time >= from && e.time < to) inside.push_back(e);
+  return effectsHeard(inside);
+}
+
 /// Whether `wanted` occurs in `heard` in this order (other effects may come between).
 inline bool heardInOrder(const std::vector<std::string>& heard, const std::vector<std::string>& wanted,
                          std::string* missing = nullptr) {

@@ -103,14 +103,18 @@ constexpr const char* kDanceMusic = "last dancing light music track.mp3";
 class PartyRunner : public testing::Test {
  protected:
   void play(const std::string& script, const std::string& start, int seed) {
-    dir_ = fs::path(SORVELLA_BINARY_DIR) / ("party-runner-" + script + "-" + std::to_string(::getpid()));
+    playFile("party_" + script + ".txt", start, seed);
+  }
+  /// Plays tests/scripts/party/`file` from `start` (a place of --start: "title" is the game's own start).
+  void playFile(const std::string& file, const std::string& start, int seed) {
+    dir_ = fs::path(SORVELLA_BINARY_DIR) / ("party-runner-" + file + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(SORVELLA_SORVELLA_EXE) + "' --headless --seed " + std::to_string(seed) +
                                 " --start " + start + " --assets '" + SORVELLA_ASSET_DIR + "' --data-dir '" +
-                                (dir_ / "data").string() + "' --script '" + SORVELLA_SCRIPTS_DIR + "/party_" +
-                                script + ".txt' --events events.txt > runner.log 2>&1";
+                                (dir_ / "data").string() + "' --script '" + SORVELLA_SCRIPTS_DIR + "/" + file +
+                                "' --events events.txt > runner.log 2>&1";
     rc_ = std::system(command.c_str());
     events_ = readEvents(dir_ / "events.txt");
     heard_ = sounds(events_);
@@ -153,10 +157,10 @@ class PartyRunner : public testing::Test {
   }
 
   /// No touch reached a button while a show ran: the party's taps come at least 4.1 s apart.
-  void expectNoTapDuringAShow() {
+  void expectNoTapDuringAShow(double partyFrom = 0.1) {
     double last = -100;
     for (const Sound& s : heard_) {
-      if (s.what != Sound::Play || s.file != "tap button.mp3" || s.time < 0.1) continue;
+      if (s.what != Sound::Play || s.file != "tap button.mp3" || s.time < partyFrom) continue;
       EXPECT_GE(s.time - last, 4.1 - 0.02) << "a tap at " << s.time << " came through during a show";
       last = s.time;
     }
@@ -225,6 +229,47 @@ TEST_F(PartyRunner, ARoughChildsPartyStillCompletes) {
   EXPECT_TRUE(fs::exists(dir_ / "party-rough-end.png"));
 }
 
+// The way a child gets there: from the title through a short beach spa and its next button.
+TEST_F(PartyRunner, FromTheTitleThroughAShortBeachSpaThePartyCompletesOnce) {
+  playFile("spa_to_party.txt", "title", 1);
+  ASSERT_EQ(rc_, 0) << "see " << (dir_ / "runner.log");
+  std::vector<std::string> scenes;
+  double partyAt = -1;
+  for (const Event& e : events_) {
+    if (e.kind != "scene") continue;
+    if (scenes.empty() || scenes.back() != e.details) scenes.push_back(e.details);  // --start title: twice
+    if (e.details == "DancePartyView") partyAt = e.time;
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainScreen", "LevelScreen", "Princess_Phase3", "DancePartyView"}));
+  ASSERT_GT(partyAt, 0);
+  // The spa's steps, in order, all before the party.
+  std::vector<std::string> spa;
+  for (const Sound& s : heard_)
+    if (s.what == Sound::Play && s.time < partyAt) spa.push_back(s.file);
+  size_t at = 0;
+  for (const char* line : {"TIME TO TAKE THE BATH NEAT THE BEACH.mp3", "water tap on.mp3", "water tap off.mp3",
+                           "spreading mask.mp3", "Time clock.mp3", "shower.m4a", "towel.m4a", "GLARES.mp3",
+                           "LET'S APPLY THE MASK .mp3", "spreading mask.mp3", "shower.m4a", "towel.m4a",
+                           "LET'S PUT ON SOME DANGLINGS .mp3", "3.sparcle for dangling light.mp3", "eating fruit.mp3"}) {
+    while (at < spa.size() && spa[at] != line) ++at;
+    ASSERT_LT(at, spa.size()) << "the spa never played " << line << " (in order)";
+    ++at;
+  }
+  // Nothing of the spa at the party; the party's own opening and completion.
+  for (const Sound& s : heard_) {
+    if (s.what != Sound::Play || s.time < partyAt) continue;
+    for (const char* noise : {"water tap on.mp3", "spreading mask.mp3", "Time clock.mp3", "shower.m4a", "towel.m4a",
+                              "eating fruit.mp3", "VERY DELICIOUS .mp3", "SO YUMMY .mp3", "VERY REFRESHING .mp3",
+                              "VERY GOOD .mp3", "FANTASTIC .mp3", "THAT'S NICE .mp3"})
+      EXPECT_NE(s.file, noise) << "heard at the party at " << s.time;
+  }
+  EXPECT_EQ(count(heard_, "IT'S GREAT TO HAVE YOU HERE .mp3"), 1);
+  expectOneCompletion();
+  expectMusicStopsOnTime();
+  expectNoTapDuringAShow(partyAt + 0.1);  // after the next button's own tap
+  EXPECT_TRUE(fs::exists(dir_ / "01-party-complete.png"));
+}
+
 TEST_F(PartyRunner, APartyLeftMidMusicIsSilentOnTheMap) {
   play("leave", "party", 1);
   ASSERT_EQ(rc_, 0) << "see " << (dir_ / "runner.log");
@@ -267,6 +312,30 @@ TEST(PartyStart, AnUnknownPlaceIsRefusedNamingIt) {
     EXPECT_NE(text.str().find(std::string("there is no place \"") + place + "\""), std::string::npos) << text.str();
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in tour shows every activity: the dance party too, through a beach spa played to its
+// next button.
+TEST(GameTour, VisitsEveryActivityTheDancePartyIncluded) {
+  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / ("game-tour-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                              std::string(SORVELLA_SORVELLA_EXE) + "' --headless --assets '" + SORVELLA_ASSET_DIR +
+                              "' --data-dir '" + (dir / "data").string() +
+                              "' --tour-dir tour --events events.txt > out.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "out.log");
+  std::set<std::string> scenes;
+  for (const Event& e : readEvents(dir / "events.txt"))
+    if (e.kind == "scene") scenes.insert(e.details);
+  EXPECT_EQ(scenes, (std::set<std::string>{"MainScreen", "LevelScreen", "BathView", "Princess_Phase3",
+                                           "DancePartyView", "Pool_View", "MakeOverView", "DressUp"}));
+  EXPECT_TRUE(fs::exists(dir / "tour" / "06-dance-party.png"));
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

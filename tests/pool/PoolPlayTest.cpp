@@ -159,6 +159,30 @@ TEST(PoolFloats, TheDrinkTappedInTheWaterBringsHerBackToTheChair) {
   EXPECT_EQ(pool.effectsPlayed("juice sip.mp3"), 1) << "the drink is then dragged as usual";
 }
 
+// Tapped in the water, the drink only brings her out: touch is off before its lift comes, so the
+// drink must not stay in the finger and eat the next tap on a float.
+TEST(PoolFloats, AfterTheDrinkTappedInTheWaterTheNextFloatTapMakesHerSwim) {
+  Pool pool;
+  pool.tap(Pool::kTube);
+  pool.advance(3.6);
+  ASSERT_EQ(pool.view->place(), 1);
+  pool.tap(Pool::kDrink);
+  pool.advance(1);
+  ASSERT_TRUE(pool.view->isTouchEnabled());
+  const int jumps = pool.effectsPlayed("jump in water.mp3");
+  pool.tap(Pool::kBall);
+  EXPECT_EQ(pool.effectsPlayed("jump in water.mp3"), jumps + 1) << "the first tap on the ball is answered";
+  EXPECT_EQ(pool.view->floatInUse(), 1);
+  // A finger moved anywhere afterwards carries nothing.
+  pool.advance(3);
+  pool.down({300, 300});
+  pool.move(Pool::kMouth);
+  pool.up(Pool::kMouth);
+  EXPECT_EQ(pool.view->drinkInHand()->getPosition(), Vec2(847, 481));
+  pool.advance(2);
+  EXPECT_EQ(pool.effectsPlayed("juice sip.mp3"), 0);
+}
+
 TEST(PoolChatter, KeepsQuietWhileTouchIsOff) {
   Pool pool(1, false);
   pool.advance(4.9);

@@ -68,25 +68,34 @@ def deco_bottom(ctx, w, h, n):
     S.stroke(ctx, 'white', 3, 0.6)
 
 
+# The lights hang at design (508, 690) in the spa and (508, 705) at the party, 760 wide: the sun's
+# face stands over picture x 330..590, so they hang in two swags, one on each side of it.
+LIGHT_SWAGS = ((0.0, 0.42, 7), (0.8, 1.0, 4))
+
+
 def deco_lights(ctx, w, h, n):
-    """Strings of dangling lights across the sky over the tub."""
+    """Strings of dangling lights across the sky over the tub, in two swags either side of the sun."""
     cols = [['yellow', 'pink', 'sky'], ['rose', 'yellow', 'mint'], ['lavender', 'sky', 'pink']][n - 1]
-    ctx.move_to(0, h * 0.15)
-    ctx.curve_to(w * 0.3, h * 0.7, w * 0.7, h * 0.7, w, h * 0.15)
-    S.stroke(ctx, 'ink', 2.5, 0.7)
-    for i in range(13):
-        t = (i + 0.5) / 13
-        x = w * t
-        y = h * 0.15 + h * 0.55 * 4 * t * (1 - t) * 0.85
-        c = cols[i % 3]
-        if n == 2:
-            S.star(ctx, x, y + 18, 14, 6, 5, round_=0.3)
-        elif n == 3:
-            S.heart(ctx, x, y + 16, 11)
-        else:
-            S.drop(ctx, x, y + 20, 10)
-        S.paint(ctx, c, lw=2, light=0.5)
-        S.shine(ctx, x - 3, y + 16, 4, 6, 0.9)
+    k = 0
+    for a, b, count in LIGHT_SWAGS:
+        x0, x1 = w * a, w * b
+        ctx.move_to(x0, h * 0.15)
+        ctx.curve_to(x0 + (x1 - x0) * 0.3, h * 0.7, x0 + (x1 - x0) * 0.7, h * 0.7, x1, h * 0.15)
+        S.stroke(ctx, 'ink', 2.5, 0.7)
+        for i in range(count):
+            t = (i + 0.5) / count
+            x = x0 + (x1 - x0) * t
+            y = h * 0.15 + h * 0.55 * 4 * t * (1 - t) * 0.85
+            c = cols[k % 3]
+            k += 1
+            if n == 2:
+                S.star(ctx, x, y + 18, 14, 6, 5, round_=0.3)
+            elif n == 3:
+                S.heart(ctx, x, y + 16, 11)
+            else:
+                S.drop(ctx, x, y + 20, 10)
+            S.paint(ctx, c, lw=2, light=0.5)
+            S.shine(ctx, x - 3, y + 16, 4, 6, 0.9)
 
 
 def figure(ctx, w, h, pos, frame, part):

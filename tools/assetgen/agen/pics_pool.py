@@ -237,6 +237,26 @@ FLOAT_FRAMES = {'ball': HeadFrame((128.0, 320.0), (52.2, 65.25)),
                 'tube': HeadFrame((140.0, 337.5), (52.2, 65.25))}
 
 
+def water_over(ctx, w, h, line, alpha):
+    """The see-through water over her, up to `line` (pixels from the bottom, y up): strongest round
+    her and fading out towards the picture's sides and bottom, so the picture shows no edge on the
+    pool's own water."""
+    ctx.save()
+    ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
+    ctx.rectangle(0, 0, w, line)
+    ctx.clip()
+    ctx.translate(w / 2.0, line)
+    ctx.scale(w / 2.0, max(line, 1.0))
+    r, g, b, _ = S.hexc('#7FD3F2')
+    fade = cairo.RadialGradient(0, 0, 0, 0, 0, 1)
+    fade.add_color_stop_rgba(0, r, g, b, alpha)
+    fade.add_color_stop_rgba(0.55, r, g, b, alpha)
+    fade.add_color_stop_rgba(1, r, g, b, 0)
+    ctx.set_source(fade)
+    ctx.paint()
+    ctx.restore()
+
+
 def floating(ctx, w, h, holding):
     """Her body floating upright in the water, holding the ball or the tube in front of her; the
     head is the skeleton's, so the picture stops at her shoulders."""
@@ -269,8 +289,7 @@ def floating(ctx, w, h, holding):
     # The water up to her chest, with a ripple round her.
     ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
     line = h * 0.42
-    ctx.rectangle(0, 0, w, line)
-    S.flat(ctx, S.hexc('#7FD3F2', 0.5))
+    water_over(ctx, w, h, line, 0.5)
     S.ellipse(ctx, w * 0.55, line, w * 0.38, 10)
     S.stroke(ctx, 'white', 3.0, 0.7)
 
@@ -333,8 +352,7 @@ def swimmer(ctx, w, h, frame=1, holding=None):
     # splash of the kick behind her.
     ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
     line = h * 0.47 + 4 * math.sin(ph)
-    ctx.rectangle(0, 0, w, line)
-    S.flat(ctx, S.hexc('#7FD3F2', 0.55))
+    water_over(ctx, w, h, line, 0.55)
     for i in range(4):
         x0 = 12 + i * (w - 24) / 4.0
         ctx.move_to(x0, line)
