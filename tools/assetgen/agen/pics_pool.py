@@ -201,12 +201,26 @@ def thought(ctx, w, h, wish):
 BODY_FRAME = HeadFrame((159.5, 401.0), 58.0)
 
 
-def lying(ctx, w, h, arms='rest', drink_in_hand=False):
-    """Her body lying on the chair, seen from above; arms: 'rest', 'none' (only arms), 'lift1',
-    'lift2' (raising the drink)."""
+# The chair poses are laid over the body: pose B (her arms at rest) at (731, 471) and scale 0.9,
+# pose A (her arms with the drink) at (729, 461) and scale (0.95, 1), the body at (727, 508) and 0.9.
+# Each pose picture is drawn so that, placed there, its arms land on the body's shoulders:
+# (offset from the picture's centre in pixels, y up; scale against the body picture's).
+POSE_B = ((727 - 731) / 0.9, (508 - 471) / 0.9, 1.0, 1.0)
+POSE_A = ((727 - 729) / 0.95, (508 - 461) / 1.0, 0.9 / 0.95, 0.9)
+
+
+def lying(ctx, w, h, arms='rest', drink_in_hand=False, pose=None):
+    """Her body lying on the chair, seen from above; arms: 'rest', 'none' (the body alone), 'only'
+    (the arms alone), 'lift1', 'lift2' (the arms alone, raising the drink). `pose` lays a picture
+    shown as one of the chair poses over the body (POSE_A, POSE_B)."""
     ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
+    if pose:
+        dx, dy, kx, ky = pose
+        ctx.translate(w / 2 + dx, h / 2 + dy)
+        ctx.scale(kx, ky)
+        ctx.translate(-w / 2, -h / 2)
     ctx.transform(BODY_FRAME.matrix())
-    if arms != 'only':
+    if arms in ('rest', 'none'):
         for s in (-1, 1):
             S.rrect(ctx, s * 0.45 - 0.27, -6.6, 0.54, 3.2, 0.27)
             S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
@@ -397,9 +411,9 @@ picture('Hand_Tab.png', 120, 120, hand_tab)
 for _k, _n in enumerate(family('popup_popup0%d.png', (1, 2, 3)), 1):
     picture(_n, 140, 110, thought, wish=_k, note='grows from its lower-left corner above her head')
 picture('chair-body.png', 230, 466, lying, arms='none', note='her head (the skeleton) lies at the top, eyes at (159, 401)')
-picture('chair-body01.png', 230, 466, lying, arms='only')
-picture('chair-body02.png', 230, 466, lying, arms='lift1')
-picture('chair-body03.png', 230, 466, lying, arms='lift2')
+picture('chair-body01.png', 230, 466, lying, arms='only', pose=POSE_B, note='her arms, over the body as pose B; pose A shows it too')
+picture('chair-body02.png', 230, 466, lying, arms='lift1', pose=POSE_A, note='her arms raising the drink, over the body as pose A')
+picture('chair-body03.png', 230, 466, lying, arms='lift2', pose=POSE_A, note='the drink at her mouth, over the body as pose A')
 for _n in ['swimming0%d.png' % i for i in range(1, 6)]:
     picture(_n, 320, 200, swimmer, frame=int(_n[-5]), note='lying forward, head to the right')
 picture('body_ball_02.png', 240, 300, floating, holding='ball', note='her eyes (the head skeleton) at (128, 320), y up')
