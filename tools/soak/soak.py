@@ -50,10 +50,15 @@ def run_environment(folder):
 
 
 def command(exe, seed, folder):
-    return [exe, "--headless", "--size", SURFACE, "--seed", str(seed),
-            "--script", os.path.join(folder, "script.txt"),
-            "--events", os.path.join(folder, "events.txt"),
-            "--data-dir", os.path.join(folder, "data")]
+    cmd = [exe, "--headless", "--size", SURFACE, "--seed", str(seed),
+           "--script", os.path.join(folder, "script.txt"),
+           "--events", os.path.join(folder, "events.txt"),
+           "--data-dir", os.path.join(folder, "data")]
+    # Only a finished beach spa leads to the dance party, which random play hardly ever does: one
+    # seed in four starts there (with the spa's lights and tub design 1 to 3) and plays on from it.
+    if seed % 4 == 0:
+        cmd += ["--start", "party:%d" % (seed // 4 % 3 + 1)]
+    return cmd
 
 
 def read(path):
