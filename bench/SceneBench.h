@@ -1,7 +1,8 @@
-// What the makeover and dress-up benchmarks share: the game's services on the generated assets
-// drawing through the GLES2 renderer (Mesa on the CPU here), a scene's build with the picture caches
-// cold or warm, and one frame at a scene's busiest moment compared with submitting the very same
-// triangles straight to SDL: `ratio` = frame time (tick and draw) / raw draw time.
+// What the scene benchmarks share: the game's services on the generated assets drawing through the
+// GLES2 renderer (Mesa on the CPU here), a scene's build with the picture caches cold or warm, and
+// one frame at a scene's busiest moment compared with submitting the very same triangles straight to
+// SDL: `ratio` = frame time (tick and draw) / raw draw time. A benchmark makes its World in its own
+// scope (or in `main`), so the world is gone before any of the engine's statics.
 #pragma once
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "engine/testing/Loopback.h"
 #include "shell/GameGlobals.h"
 #include "shell/GoogleAnalytics.h"
 
@@ -38,8 +40,15 @@ inline double seconds(std::chrono::steady_clock::time_point a, std::chrono::stea
   return std::chrono::duration<double>(b - a).count();
 }
 
-/// A scratch writable folder, recording audio and host calls, analytics to a loopback port nobody
-/// answers on, and the headless driver drawing through the GLES2 renderer at the design size.
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+/// A scratch writable folder, recording audio and host calls, analytics to a closed loopback port,
+/// and the headless driver drawing through the GLES2 renderer at the design size. `name` names the
+/// folder and the benchmark in the one line said when there is no GLES2 ("bench_NAME: ...").
 class World {
  public:
   explicit World(const std::string& name) {
@@ -50,15 +59,17 @@ class World {
     auto audio = std::make_unique<engine::RecordingAudio>();
     audio_ = audio.get();
     engine::setAudio(std::move(audio));
-    engine::setHostCalls(std::make_unique<engine::RecordingHostCalls>());
-    GoogleAnalytics::setEndpoint("http://127.0.0.1:9");
-    resetGameGlobals();
+    auto host = std::make_unique<engine::RecordingHostCalls>();
+    host_ = host.get();
+    engine::setHostCalls(std::move(host));
+    GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(engine::closedLoopbackPort()));
+    resetGame();
     engine::HeadlessOptions o;
     o.window = {1024, 768};
-    o.makeRenderer = [this]() -> std::unique_ptr<engine::Renderer> {
+    o.makeRenderer = [this, name]() -> std::unique_ptr<engine::Renderer> {
       auto r = engine::Gles2Renderer::createHeadless(1024, 768);
       if (!r) {
-        std::fprintf(stderr, "bench: %s\n", engine::Gles2Renderer::lastError().c_str());
+        std::fprintf(stderr, "bench_%s: %s\n", name.c_str(), engine::Gles2Renderer::lastError().c_str());
         std::exit(1);
       }
       gles_ = r.get();
@@ -80,6 +91,21 @@ class World {
   engine::Gles2Renderer& gles() { return *gles_; }
   engine::RecordingAudio& audio() { return *audio_; }
 
+  /// The game's globals as at its start, on a screen of the design size.
+  static void resetGame() {
+    resetGameGlobals();
+    My_ScreenSize = {1024, 768};
+  }
+
+  /// Forgets what the stand-ins and the driver recorded (the game keeps none of it), so a long run
+  /// measures the game's memory, not a growing record of it.
+  void forgetRecords() {
+    audio_->clearCalls();
+    host_->clear();
+    driver_->clearLog();
+    driver_->clearEvents();
+  }
+
   // A child's hands, one touch event a frame.
   void tap(engine::Vec2 p) {
     driver_->touchDown(p);
@@ -91,14 +117,18 @@ class World {
  private:
   std::filesystem::path writable_;
   engine::RecordingAudio* audio_ = nullptr;
+  engine::RecordingHostCalls* host_ = nullptr;
   engine::Gles2Renderer* gles_ = nullptr;
   std::unique_ptr<engine::HeadlessDriver> driver_;
 };
 
 /// Builds the scene `make` makes, again and again, with the picture and particle caches emptied
-/// before each build (cold) or kept (warm).
-inline void build(benchmark::State& state, const std::string& name, engine::Scene* (*make)(), bool cold) {
+/// before each build (cold) or kept (warm), from the game's globals as at its start. `setUp`, where
+/// given, sets what the scene needs of them before every build, untimed.
+inline void build(benchmark::State& state, const std::string& name, engine::Scene* (*make)(), bool cold,
+                  const std::function<void()>& setUp = {}) {
   World world(name);
+  if (setUp) setUp();
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -111,7 +141,8 @@ inline void build(benchmark::State& state, const std::string& name, engine::Scen
     state.PauseTiming();
     engine::AutoreleasePool::drain();  // the scene was never shown: it goes with the pool
     world.audio().clearCalls();
-    resetGameGlobals();
+    World::resetGame();
+    if (setUp) setUp();
     state.ResumeTiming();
   }
   state.counters["pictures"] = engine::TextureCache::shared().count();
@@ -127,10 +158,17 @@ inline int particlesUnder(engine::Node* root) {
   return n;
 }
 
-/// Times one frame (tick and draw) of the running scene, as it is now, against the raw draw of the
-/// same triangles. `keepBusy` runs before every iteration, untimed, to keep the moment busy (bursts
-/// fired again as they end).
-inline void frameAgainstRawDraw(benchmark::State& state, World& world, const std::function<void(int)>& keepBusy) {
+/// How frameAgainstRawDraw sums its frames up.
+struct FrameReport {
+  bool medians = false;   // frame_ms and raw_ms are the median frames, not the means
+  bool particles = true;  // a `particles` counter: the most particles alive under the scene in a frame
+};
+
+/// Times one frame (tick and draw, the GPU drained) of the running scene, as it is now, against the
+/// raw draw of the same triangles. `keepBusy`, where given, runs before every iteration, untimed, to
+/// keep the moment busy (bursts fired again as they end).
+inline void frameAgainstRawDraw(benchmark::State& state, World& world, const std::function<void(int)>& keepBusy = {},
+                                FrameReport report = {}) {
   engine::HeadlessDriver& d = world.driver();
   // The triangles of one such frame, captured once and laid out for SDL.
   engine::RecordingRenderer recorder;
@@ -171,10 +209,11 @@ inline void frameAgainstRawDraw(benchmark::State& state, World& world, const std
     r.finish();
   }
 
-  double frameTime = 0, rawTime = 0;
+  std::vector<double> frameTimes, rawTimes;
   int batches = 0, particles = 0, iteration = 0;
   for (auto _ : state) {
-    keepBusy(iteration++);
+    if (keepBusy) keepBusy(iteration);
+    ++iteration;
     auto t0 = std::chrono::steady_clock::now();
     d.step();
     r.finish();
@@ -194,20 +233,26 @@ inline void frameAgainstRawDraw(benchmark::State& state, World& world, const std
     SDL_RenderPresent(sdl);
     auto t2 = std::chrono::steady_clock::now();
 
-    frameTime += seconds(t0, t1);
-    rawTime += seconds(t1, t2);
+    frameTimes.push_back(seconds(t0, t1));
+    rawTimes.push_back(seconds(t1, t2));
     batches = r.lastFrameStats().batches;
-    particles = std::max(particles, particlesUnder(d.runningScene()));
+    if (report.particles) particles = std::max(particles, particlesUnder(d.runningScene()));
     state.SetIterationTime(seconds(t0, t1));
     world.audio().clearCalls();
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frameTime / iters * 1e3;
-  state.counters["raw_ms"] = rawTime / iters * 1e3;
-  state.counters["ratio"] = rawTime > 0 ? frameTime / rawTime : 0;
+  auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double t : v) sum += t;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+  };
+  const double frameMs = (report.medians ? median(frameTimes) : mean(frameTimes)) * 1e3;
+  const double rawMs = (report.medians ? median(rawTimes) : mean(rawTimes)) * 1e3;
+  state.counters["frame_ms"] = frameMs;
+  state.counters["raw_ms"] = rawMs;
+  state.counters["ratio"] = rawMs > 0 ? frameMs / rawMs : 0;
   state.counters["triangles"] = triangles;
   state.counters["batches"] = batches;
-  state.counters["particles"] = particles;
+  if (report.particles) state.counters["particles"] = particles;
 }
 
 }  // namespace scene_bench

@@ -5,29 +5,16 @@
 // worst frame, how many frames took over 16 ms and over 33 ms, and the resident memory at the start,
 // after 10 and after 100 trips (`--trips N` for another count; `--verbose` shows the memory at each
 // place and every frame over 16 ms of the first two trips).
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/audio/RecordingAudio.h"
-#include "engine/core/Paths.h"
+#include "SceneBench.h"
 #include "engine/core/ResidentMemory.h"
-#include "engine/host/RecordingHostCalls.h"
-#include "engine/net/HttpClient.h"
-#include "engine/render/Gles2Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/testing/HeadlessDriver.h"
-#include "engine/testing/Loopback.h"
-#include "shell/GameGlobals.h"
-#include "shell/GoogleAnalytics.h"
 #include "shell/SceneRoutes.h"
 
 using namespace engine;
@@ -37,66 +24,6 @@ namespace {
 constexpr float kFade = 1.5f;
 // Frames each place is shown for, the fade included (90 frames) and a short look after it.
 constexpr int kFramesPerPlace = 110;
-
-/// The game's services for the run: generated assets, a scratch writable folder, recording audio and
-/// host calls, analytics to a closed loopback port, the headless driver on offscreen GLES2.
-class World {
- public:
-  World() {
-    setAssetRoot(SORVELLA_ASSET_DIR);
-    writable_ = std::filesystem::temp_directory_path() /
-                ("sorvella-roundtrip-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(writable_);
-    setWritableDir(writable_.string());
-    auto audio = std::make_unique<RecordingAudio>();
-    audio_ = audio.get();
-    setAudio(std::move(audio));
-    auto host = std::make_unique<RecordingHostCalls>();
-    host_ = host.get();
-    setHostCalls(std::move(host));
-    GoogleAnalytics::setEndpoint("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
-    resetGameGlobals();
-    My_ScreenSize = {1024, 768};
-    HeadlessOptions o;
-    o.window = {1024, 768};
-    o.makeRenderer = [this]() -> std::unique_ptr<Renderer> {
-      auto r = Gles2Renderer::createHeadless(1024, 768);
-      if (!r) {
-        std::fprintf(stderr, "bench_roundtrip: %s\n", Gles2Renderer::lastError().c_str());
-        std::exit(1);
-      }
-      gl_ = r.get();
-      return r;
-    };
-    driver_ = std::make_unique<HeadlessDriver>(o);
-  }
-  ~World() {
-    driver_.reset();
-    http().shutdown();
-    setHostCalls(nullptr);
-    setAudio(nullptr);
-    GoogleAnalytics::setEndpoint("");
-    std::error_code ignored;
-    std::filesystem::remove_all(writable_, ignored);
-  }
-  HeadlessDriver& driver() { return *driver_; }
-  Gles2Renderer& gl() { return *gl_; }
-  /// Forgets what the stand-ins and the driver recorded (the game keeps none of it): between trips,
-  /// so the run measures the game's memory, not a growing record of it.
-  void forgetRecords() {
-    audio_->clearCalls();
-    host_->clear();
-    driver_->clearLog();
-    driver_->clearEvents();
-  }
-
- private:
-  std::filesystem::path writable_;
-  RecordingAudio* audio_ = nullptr;
-  RecordingHostCalls* host_ = nullptr;
-  Gles2Renderer* gl_ = nullptr;
-  std::unique_ptr<HeadlessDriver> driver_;
-};
 
 struct FrameStats {
   double worstMs = 0;
@@ -116,11 +43,7 @@ struct FrameStats {
       worstFrame = frameOfPlace;
     }
   }
-  double median() {
-    if (all.empty()) return 0;
-    std::nth_element(all.begin(), all.begin() + static_cast<long>(all.size() / 2), all.end());
-    return all[all.size() / 2];
-  }
+  double median() const { return scene_bench::median(all); }
 };
 
 const char* placeName(Route r) {
@@ -175,9 +98,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  World world;
+  scene_bench::World world("roundtrip");
   HeadlessDriver& d = world.driver();
-  Gles2Renderer& gl = world.gl();
+  Gles2Renderer& gl = world.gles();
   FrameStats stats;
 
   d.run(SceneRoutes::scene(Route::Title));
