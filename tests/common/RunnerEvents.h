@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,9 @@ struct ScriptRun {
       if (e.kind == kind && e.details.find(text) != std::string::npos) out.push_back(&e);
     return out;
   }
-  int count(const std::string& kind, const std::string& text) const { return static_cast<int>(all(kind, text).size()); }
+  int count(const std::string& kind, const std::string& text) const {
+    return static_cast<int>(all(kind, text).size());
+  }
   /// The times of the events of `kind` whose details contain `text`.
   std::vector<double> times(const std::string& kind, const std::string& text) const {
     std::vector<double> out;
@@ -131,6 +134,14 @@ inline std::vector<std::string> effectsBetween(const std::vector<RunnerEvent>& e
   for (const RunnerEvent& e : events)
     if (e.time >= from && e.time < to) inside.push_back(e);
   return effectsHeard(inside);
+}
+
+/// A test's name for a script: its file name without the ending and the underscores
+/// ("title_play_cancel.txt" is "titleplaycancel").
+inline std::string scriptTestName(std::string script) {
+  script = script.substr(0, script.find('.'));
+  script.erase(std::remove(script.begin(), script.end(), '_'), script.end());
+  return script;
 }
 
 /// Whether `wanted` occurs in `heard` in this order (other effects may come between).

@@ -109,11 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Input, InputScripts,
                                            ScriptCase{"title_music_down_again.txt", musicAfterDownAgainCheck},
                                            ScriptCase{"title_play_cancel.txt", playAfterCancelCheck},
                                            ScriptCase{"bath_shower_cancel.txt", showerCancelCheck}),
-                         [](const auto& info) {
-                           std::string name = info.param.script;
-                           name = name.substr(0, name.find('.'));
-                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                           return name;
-                         });
+                         [](const auto& info) { return game_test::scriptTestName(info.param.script); });
 
 }  // namespace

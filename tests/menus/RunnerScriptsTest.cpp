@@ -193,11 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
                                            ScriptCase{"overlap.txt", overlapCheck},
                                            ScriptCase{"back_button_then_back_key.txt", nothingLeftCheck},
                                            ScriptCase{"bird_in_fade.txt", nothingLeftCheck, 1}),
-                         [](const auto& info) {
-                           std::string name = info.param.script;
-                           name = name.substr(0, name.find('.'));
-                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                           return name;
-                         });
+                         [](const auto& info) { return game_test::scriptTestName(info.param.script); });
 
 }  // namespace
