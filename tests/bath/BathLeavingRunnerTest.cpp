@@ -4,47 +4,24 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "RunnerEvents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Event {
-  double time;
-  std::string kind, details;
-};
-
-std::vector<Event> readEvents(const fs::path& file) {
-  std::vector<Event> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    Event e;
-    if (!(s >> e.time >> e.kind)) continue;
-    std::getline(s, e.details);
-    if (!e.details.empty() && e.details.front() == ' ') e.details.erase(0, 1);
-    out.push_back(e);
-  }
-  return out;
-}
+using game_test::RunnerEvent;
 
 TEST(BathLeaving, AfterTheBackKeyOnlyTheMapIsHeardAndReachesTheHost) {
-  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / ("bath-leaving-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                              std::string(SORVELLA_SORVELLA_EXE) + "' --headless --seed 5 --assets '" +
-                              SORVELLA_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" +
-                              SORVELLA_SCRIPTS_DIR + "/back_while_rinsing.txt' --events events.txt > runner.log 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "runner.log");
-  const std::vector<Event> events = readEvents(dir / "events.txt");
+  const game_test::ScriptRun run = game_test::runScript(
+      SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/back_while_rinsing.txt",
+      fs::path(SORVELLA_BINARY_DIR) / ("bath-leaving-" + std::to_string(::getpid())), 5);
+  const fs::path& dir = run.dir;
+  ASSERT_EQ(run.code, 0) << "see " << (dir / "runner.log");
+  const std::vector<RunnerEvent>& events = run.events;
 
   // The back key's silence, the last "stopall" before the map shows.
   size_t left = events.size(), shown = events.size();
@@ -60,7 +37,7 @@ TEST(BathLeaving, AfterTheBackKeyOnlyTheMapIsHeardAndReachesTheHost) {
 
   std::vector<std::string> heard, host;
   for (size_t i = left + 1; i < events.size(); ++i) {
-    const Event& e = events[i];
+    const RunnerEvent& e = events[i];
     if (e.kind == "sfx" && e.details.rfind("play ", 0) == 0) heard.push_back(e.details);
     if (e.kind == "host") host.push_back(e.details);
   }

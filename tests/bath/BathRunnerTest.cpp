@@ -4,92 +4,40 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "DumpJson.h"
+#include "RunnerEvents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Event {
-  double time;
-  std::string kind, details;
-};
-
-std::vector<Event> readEvents(const fs::path& file) {
-  std::vector<Event> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    Event e;
-    if (!(s >> e.time >> e.kind)) continue;
-    std::getline(s, e.details);
-    if (!e.details.empty() && e.details.front() == ' ') e.details.erase(0, 1);
-    out.push_back(e);
-  }
-  return out;
-}
-
-/// The file names of the effects started, in order, with "stopall" where every effect was stopped.
-std::vector<std::string> sounds(const std::vector<Event>& events) {
-  std::vector<std::string> out;
-  for (const Event& e : events) {
-    if (e.kind != "sfx") continue;
-    if (e.details == "stopall") {
-      out.push_back("stopall");
-      continue;
-    }
-    const auto q = e.details.find('"');
-    if (e.details.rfind("play ", 0) == 0 && q != std::string::npos)
-      out.push_back(e.details.substr(q + 1, e.details.find('"', q + 1) - q - 1));
-  }
-  return out;
-}
-
-nlohmann::json readDump(const fs::path& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-void walk(const nlohmann::json& n, const std::function<void(const nlohmann::json&)>& visit) {
-  if (!n.is_object()) return;
-  visit(n);
-  if (n.contains("children"))
-    for (const auto& c : n["children"]) walk(c, visit);
-}
+using game_test::readDump;
+using game_test::walkDump;
 
 class BathRunner : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(SORVELLA_BINARY_DIR) / ("bath-runner-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                std::string(SORVELLA_SORVELLA_EXE) + "' --headless --seed 1 --assets '" +
-                                SORVELLA_ASSET_DIR + "' --data-dir '" + (dir_ / "data").string() +
-                                "' --script '" + SORVELLA_SCRIPTS_DIR + "/bath_full.txt' --events events.txt" +
-                                " > runner.log 2>&1";
-    rc_ = std::system(command.c_str());
-    events_ = readEvents(dir_ / "events.txt");
+    run_ = game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR,
+                                std::string(SORVELLA_SCRIPTS_DIR) + "/bath_full.txt",
+                                fs::path(SORVELLA_BINARY_DIR) / ("bath-runner-" + std::to_string(::getpid())));
+    dir_ = run_.dir;
+    rc_ = run_.code;
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
   }
+  game_test::ScriptRun run_;
   fs::path dir_;
   int rc_ = -1;
-  std::vector<Event> events_;
 };
 
 TEST_F(BathRunner, PlaysTheWholeBathWithEveryStepsLinesInOrderAndEndsComplete) {
   ASSERT_EQ(rc_, 0) << "see " << (dir_ / "runner.log");
-  const std::vector<std::string> heard = sounds(events_);
+  const std::vector<std::string> heard = game_test::effectsHeard(run_.events);
 
   // Each step's lines and noises, in the order a child hears them.
   const std::vector<std::vector<std::string>> steps = {
@@ -130,7 +78,7 @@ TEST_F(BathRunner, PlaysTheWholeBathWithEveryStepsLinesInOrderAndEndsComplete) {
   ASSERT_TRUE(first.is_object());
   ASSERT_TRUE(later.is_object());
   int completion = 0;
-  walk(first, [&](const nlohmann::json& n) {
+  walkDump(first, [&](const nlohmann::json& n) {
     if (n.value("kind", "") == "ParticleSystem" && n.value("file", "") == "PhaseCompleteParticle.plist") {
       ++completion;
       EXPECT_EQ(n["position"][0].get<double>(), 512);
@@ -140,7 +88,7 @@ TEST_F(BathRunner, PlaysTheWholeBathWithEveryStepsLinesInOrderAndEndsComplete) {
   EXPECT_EQ(completion, 1);
   auto nextScale = [](const nlohmann::json& dump) {
     double scale = 0;
-    walk(dump, [&](const nlohmann::json& n) {
+    walkDump(dump, [&](const nlohmann::json& n) {
       if (n.value("kind", "") == "MenuItemImage" && n.value("tag", 0) == 1006) scale = n["scaleX"].get<double>();
     });
     return scale;

@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,35 +48,77 @@ inline std::vector<std::string> effectsHeard(const std::vector<RunnerEvent>& eve
   return out;
 }
 
-/// One run of a script: its exit code, its events and the folder it ran in (screenshots, dumps,
-/// "runner.log" with everything it printed).
+/// One run of a script: its exit code, its events, the folder it ran in (screenshots, dumps,
+/// "runner.log" with everything it printed) and, where it was kept apart, what it wrote to stderr.
 struct ScriptRun {
   int code = -1;
   std::vector<RunnerEvent> events;
   std::filesystem::path dir;
+  std::string err;
 
+  /// The events of `kind` whose details contain `text`, in order.
+  std::vector<const RunnerEvent*> all(const std::string& kind, const std::string& text = "") const {
+    std::vector<const RunnerEvent*> out;
+    for (const RunnerEvent& e : events)
+      if (e.kind == kind && e.details.find(text) != std::string::npos) out.push_back(&e);
+    return out;
+  }
   int count(const std::string& kind, const std::string& text) const {
-    int n = 0;
-    for (const RunnerEvent& e : events) n += e.kind == kind && e.details.find(text) != std::string::npos;
-    return n;
+    return static_cast<int>(all(kind, text).size());
+  }
+  /// The times of the events of `kind` whose details contain `text`.
+  std::vector<double> times(const std::string& kind, const std::string& text) const {
+    std::vector<double> out;
+    for (const RunnerEvent* e : all(kind, text)) out.push_back(e->time);
+    return out;
+  }
+  /// The scenes shown, in order.
+  std::vector<std::string> scenes() const {
+    std::vector<std::string> out;
+    for (const RunnerEvent* e : all("scene")) out.push_back(e->details);
+    return out;
   }
 };
 
-/// Plays `script` headless with `seed` in a fresh folder `dir` (its data folder inside it).
+/// How a script is played besides its script: the seed, and what else goes on the command line.
+struct ScriptOptions {
+  int seed = 1;
+  std::string size;          // "--size" when set, e.g. "512x384"
+  std::string start;         // "--start" when set, e.g. "party:2"
+  std::string environment;   // put before the command as it stands, e.g. "HOME='/tmp/x' "
+  bool stderrApart = false;  // stderr into "stderr.txt" and ScriptRun::err, not into "runner.log"
+};
+
+/// Plays `script` headless in a fresh folder `dir` (its data folder inside it).
 inline ScriptRun runScript(const std::string& exe, const std::string& assets, const std::string& script,
-                           const std::filesystem::path& dir, int seed = 1) {
+                           const std::filesystem::path& dir, const ScriptOptions& options) {
   ScriptRun r;
   r.dir = dir;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe +
-                              "' --headless --seed " + std::to_string(seed) + " --assets '" + assets +
-                              "' --data-dir '" + (dir / "data").string() + "' --script '" + script +
-                              "' --events events.txt > runner.log 2>&1";
+  std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                        options.environment + "'" + exe + "' --headless --seed " + std::to_string(options.seed);
+  if (!options.size.empty()) command += " --size " + options.size;
+  if (!options.start.empty()) command += " --start '" + options.start + "'";
+  command += " --assets '" + assets + "' --data-dir '" + (dir / "data").string() + "' --script '" + script +
+             "' --events events.txt > runner.log " + (options.stderrApart ? "2> stderr.txt" : "2>&1");
   const int status = std::system(command.c_str());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.events = readRunnerEvents(dir / "events.txt");
+  if (options.stderrApart) {
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    r.err = text.str();
+  }
   return r;
+}
+
+inline ScriptRun runScript(const std::string& exe, const std::string& assets, const std::string& script,
+                           const std::filesystem::path& dir, int seed = 1) {
+  ScriptOptions options;
+  options.seed = seed;
+  return runScript(exe, assets, script, dir, options);
 }
 
 /// The game time of the `nth` (0-based) change to scene `name`, or -1 when there is none.
@@ -91,6 +134,14 @@ inline std::vector<std::string> effectsBetween(const std::vector<RunnerEvent>& e
   for (const RunnerEvent& e : events)
     if (e.time >= from && e.time < to) inside.push_back(e);
   return effectsHeard(inside);
+}
+
+/// A test's name for a script: its file name without the ending and the underscores
+/// ("title_play_cancel.txt" is "titleplaycancel").
+inline std::string scriptTestName(std::string script) {
+  script = script.substr(0, script.find('.'));
+  script.erase(std::remove(script.begin(), script.end(), '_'), script.end());
+  return script;
 }
 
 /// Whether `wanted` occurs in `heard` in this order (other effects may come between).

@@ -7,20 +7,17 @@
 #include <algorithm>
 
 #include "../makeover/RunnerScript.h"
+#include "DumpJson.h"
 #include "engine/render/PixelImage.h"
 
-using runner_test::inOrder;
-using runner_test::ScriptRun;
+namespace fs = std::filesystem;
+using game_test::ScriptRun;
+using runner_test::timesHeard;
 
 namespace {
 
 /// The sounds heard from the last time the dress-up was entered.
-std::vector<std::string> lastVisit(const ScriptRun& run) {
-  double from = 0;
-  for (const runner_test::Event& e : run.events())
-    if (e.kind == "scene" && e.details == "DressUp") from = e.time;
-  return run.sounds(from);
-}
+std::vector<std::string> lastVisit(const ScriptRun& run) { return runner_test::lastVisit(run, "DressUp"); }
 
 int sparkles(const std::vector<std::string>& heard) {
   int n = 0;
@@ -30,7 +27,7 @@ int sparkles(const std::vector<std::string>& heard) {
 
 int hostCalls(const ScriptRun& run, const std::string& method) {
   int n = 0;
-  for (const runner_test::Event& e : run.events()) n += e.kind == "host" && e.details == method;
+  for (const game_test::RunnerEvent& e : run.events) n += e.kind == "host" && e.details == method;
   return n;
 }
 
@@ -41,22 +38,23 @@ bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
 }  // namespace
 
 TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture) {
-  ScriptRun run(SORVELLA_SCRIPTS_DIR, "dressup_full.txt");
-  ASSERT_EQ(run.rc(), 0) << "see " << (run.dir() / "runner.log");
-  EXPECT_TRUE(inOrder(run.scenes(), {"MakeOverView", "DressUp"}));
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_full.txt");
+  ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
+  EXPECT_TRUE(game_test::heardInOrder(run.scenes(), {"MakeOverView", "DressUp"}));
   const std::vector<std::string> heard = lastVisit(run);
   std::string missing;
-  EXPECT_TRUE(inOrder(heard, {"TIME TO DRESS UP NOW.mp3", "stopall", "ENDING PARTTICLE.mp3",
-                              "WOW I AM ALL READY NOW .mp3", "Other button.mp3", "Other button.mp3"},
-                      &missing))
+  EXPECT_TRUE(game_test::heardInOrder(heard,
+                                      {"TIME TO DRESS UP NOW.mp3", "stopall", "ENDING PARTTICLE.mp3",
+                                       "WOW I AM ALL READY NOW .mp3", "Other button.mp3", "Other button.mp3"},
+                                      &missing))
       << "never heard " << missing;
   EXPECT_EQ(sparkles(heard), 5) << "one sparkle per item";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "WOW I AM ALL READY NOW .mp3"), 1);
 
   // The start shows the makeover's choices on her face (the script's brow 4 is picture 05).
-  const nlohmann::json start = run.dump("dressup-start.json");
+  const nlohmann::json start = game_test::readDump(run.dir / "dressup-start.json");
   std::vector<std::string> shown;
-  runner_test::walk(start, [&](const nlohmann::json& n) {
+  game_test::walkDump(start, [&](const nlohmann::json& n) {
     if (n.value("kind", "") == "Sprite" && n.value("visible", false)) shown.push_back(n.value("picture", ""));
   });
   for (const char* p : {"DreesUp_eye_brow05.png", "DreesUp_eyeshadowBrush05.png", "DreesUp_eyelash03.png",
@@ -65,8 +63,8 @@ TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture
 
   // Two share taps a second apart: one picture, one share sheet, in the data folder.
   EXPECT_EQ(hostCalls(run, "SaveImageAndroidJNI"), 1);
-  const runner_test::fs::path saved = run.dir() / "data" / "Image_Save.png";
-  ASSERT_TRUE(runner_test::fs::exists(saved));
+  const fs::path saved = run.dir / "data" / "Image_Save.png";
+  ASSERT_TRUE(fs::exists(saved));
   engine::PixelImage pic;
   ASSERT_TRUE(engine::readPicture(saved.string(), pic));
   EXPECT_EQ(pic.width, 1024);
@@ -77,23 +75,23 @@ TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture
   for (auto [x, y] : {std::pair{50, 718}, std::pair{874, 718}, std::pair{974, 718}, std::pair{50, 713}})
     EXPECT_TRUE(near(pic.at(x, 768 - y), background.at(x, 768 - y), 24)) << x << ", " << y;
   for (const char* shot : {"00-dressup-start.png", "05-complete.png", "06-done.png"})
-    EXPECT_TRUE(runner_test::fs::exists(run.dir() / shot)) << shot;
-  run.cleanUp(HasFailure());
+    EXPECT_TRUE(fs::exists(run.dir / shot)) << shot;
+  if (!HasFailure()) fs::remove_all(run.dir);
 }
 
 TEST(DressUpRunner, ARoughChildsPlayKeepsHerClothesAcrossTheTripAndCompletes) {
-  ScriptRun run(SORVELLA_SCRIPTS_DIR, "dressup_rough.txt");
-  ASSERT_EQ(run.rc(), 0) << "see " << (run.dir() / "runner.log");
-  EXPECT_TRUE(inOrder(run.scenes(), {"DressUp", "LevelScreen", "DressUp", "LevelScreen"}));
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_rough.txt");
+  ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
+  EXPECT_TRUE(game_test::heardInOrder(run.scenes(), {"DressUp", "LevelScreen", "DressUp", "LevelScreen"}));
   const std::vector<std::string> heard = lastVisit(run);
   std::string missing;
-  EXPECT_TRUE(inOrder(heard, {"TIME TO DRESS UP NOW.mp3", "ENDING PARTTICLE.mp3", "WOW I AM ALL READY NOW .mp3"},
-                      &missing))
+  EXPECT_TRUE(game_test::heardInOrder(
+      heard, {"TIME TO DRESS UP NOW.mp3", "ENDING PARTTICLE.mp3", "WOW I AM ALL READY NOW .mp3"}, &missing))
       << "never heard " << missing;
-  EXPECT_EQ(run.count("WOW I AM ALL READY NOW .mp3"), 1) << "the first visit was left before it was complete";
+  EXPECT_EQ(timesHeard(run, "WOW I AM ALL READY NOW .mp3"), 1) << "the first visit was left before it was complete";
   // Share tapped three times within its busy time: one share.
   EXPECT_EQ(hostCalls(run, "SaveImageAndroidJNI"), 1);
   // Home: every effect stops before the map's own sounds.
   EXPECT_EQ(heard.back(), "BIRD.mp3");
-  run.cleanUp(HasFailure());
+  if (!HasFailure()) fs::remove_all(run.dir);
 }

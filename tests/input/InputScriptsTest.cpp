@@ -15,62 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "RunnerEvents.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Event {
-  double t;
-  std::string kind, details;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct ScriptRun {
-  int code = -1;
-  std::string err;
-  std::vector<Event> events;
-
-  std::vector<const Event*> all(const std::string& kind, const std::string& text = "") const {
-    std::vector<const Event*> out;
-    for (const Event& e : events) {
-      if (e.kind == kind && e.details.find(text) != std::string::npos) out.push_back(&e);
-    }
-    return out;
-  }
-  std::vector<std::string> scenes() const {
-    std::vector<std::string> out;
-    for (const Event* e : all("scene")) out.push_back(e->details);
-    return out;
-  }
-};
+using Event = game_test::RunnerEvent;
+using game_test::ScriptRun;
 
 ScriptRun play(const std::string& script) {
-  ScriptRun r;
-  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "input" / script;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path events = dir / "events.txt", err = dir / "stderr.txt";
-  const std::string cmd = "cd '" + dir.string() + "' && '" SORVELLA_SORVELLA_EXE
-                          "' --headless --size 512x384 --seed 5 --assets '" SORVELLA_ASSET_DIR
-                          "' --data-dir '" + (dir / "data").string() + "' --events '" + events.string() +
-                          "' --script '" SORVELLA_SCRIPTS_DIR "/" + script + "' > /dev/null 2> '" +
-                          err.string() + "'";
-  const int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = slurp(err);
-  std::regex line(R"(^(\d+\.\d+) (\S+) ?(.*)$)");
-  std::istringstream in(slurp(events));
-  for (std::string l; std::getline(in, l);) {
-    std::smatch m;
-    if (std::regex_match(l, m, line)) r.events.push_back({std::stod(m[1]), m[2], m[3]});
-  }
-  return r;
+  game_test::ScriptOptions options;
+  options.seed = 5;
+  options.size = "512x384";
+  options.stderrApart = true;
+  return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR,
+                              std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
+                              fs::path(SORVELLA_BINARY_DIR) / "test-output" / "input" / script, options);
 }
 
 using Scenes = std::vector<std::string>;
@@ -78,7 +39,7 @@ using Scenes = std::vector<std::string>;
 void playAfterBackgroundCheck(const ScriptRun& r) {
   EXPECT_EQ(r.scenes(), (Scenes{"MainScreen", "LevelScreen"}));
   ASSERT_EQ(r.all("log", "gone......").size(), 1u);
-  EXPECT_GT(r.all("scene", "LevelScreen").front()->t, r.all("log", "gone......").front()->t)
+  EXPECT_GT(r.all("scene", "LevelScreen").front()->time, r.all("log", "gone......").front()->time)
       << "the map comes from the tap after the foreground";
   EXPECT_EQ(r.all("sfx", "\"particleSound.mp3\"").size(), 1u) << "play acted once";
 }
@@ -89,8 +50,8 @@ void musicAfterDownAgainCheck(const ScriptRun& r) {
   ASSERT_EQ(lift.size(), 1u);
   std::vector<std::string> volumes;
   for (const Event* e : r.all("music", "volume")) {
-    if (e->t > 0) {
-      EXPECT_GT(e->t, lift.front()->t) << "the first press of the music button never acts";
+    if (e->time > 0) {
+      EXPECT_GT(e->time, lift.front()->time) << "the first press of the music button never acts";
       volumes.push_back(e->details);
     }
   }
@@ -99,7 +60,7 @@ void musicAfterDownAgainCheck(const ScriptRun& r) {
 
 void playAfterCancelCheck(const ScriptRun& r) {
   EXPECT_EQ(r.scenes(), (Scenes{"MainScreen", "LevelScreen"}));
-  EXPECT_GE(r.all("scene", "LevelScreen").front()->t, 4.5) << "the cancelled press did not act";
+  EXPECT_GE(r.all("scene", "LevelScreen").front()->time, 4.5) << "the cancelled press did not act";
   EXPECT_EQ(r.all("sfx", "\"particleSound.mp3\"").size(), 1u);
 }
 
@@ -119,11 +80,11 @@ void showerCancelCheck(const ScriptRun& r) {
     SCOPED_TRACE(i);
     const std::vector<const Event*> stops = r.all("sfx", "stop " + ids[i]);
     ASSERT_EQ(stops.size(), 1u) << "the shower's noise loops on";
-    EXPECT_EQ(stops.front()->t, released[i]->t);
+    EXPECT_EQ(stops.front()->time, released[i]->time);
   }
   const std::vector<const Event*> gone = r.all("log", "gone......");
   ASSERT_EQ(gone.size(), 1u);
-  EXPECT_EQ(gone.front()->t, released[1]->t) << "the background let go of the shower";
+  EXPECT_EQ(gone.front()->time, released[1]->time) << "the background let go of the shower";
   EXPECT_TRUE(r.all("sfx", "\"COOL SHOWER .mp3\"").empty()) << "the mask was never rinsed off";
 }
 
@@ -148,11 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Input, InputScripts,
                                            ScriptCase{"title_music_down_again.txt", musicAfterDownAgainCheck},
                                            ScriptCase{"title_play_cancel.txt", playAfterCancelCheck},
                                            ScriptCase{"bath_shower_cancel.txt", showerCancelCheck}),
-                         [](const auto& info) {
-                           std::string name = info.param.script;
-                           name = name.substr(0, name.find('.'));
-                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                           return name;
-                         });
+                         [](const auto& info) { return game_test::scriptTestName(info.param.script); });
 
 }  // namespace

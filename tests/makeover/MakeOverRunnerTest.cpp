@@ -5,49 +5,47 @@
 
 #include <algorithm>
 
+#include "DumpJson.h"
 #include "RunnerScript.h"
 
-using runner_test::inOrder;
-using runner_test::ScriptRun;
+namespace fs = std::filesystem;
+using game_test::ScriptRun;
+using runner_test::timesHeard;
 
 namespace {
 
 /// The sounds heard from the last time the makeover was entered.
-std::vector<std::string> lastVisit(const ScriptRun& run) {
-  double from = 0;
-  for (const runner_test::Event& e : run.events())
-    if (e.kind == "scene" && e.details == "MakeOverView") from = e.time;
-  return run.sounds(from);
-}
+std::vector<std::string> lastVisit(const ScriptRun& run) { return runner_test::lastVisit(run, "MakeOverView"); }
 
 }  // namespace
 
 TEST(MakeOverRunner, AChildsWholePlayHearsEveryStepInOrderAndEndsComplete) {
-  ScriptRun run(SORVELLA_SCRIPTS_DIR, "makeover_full.txt");
-  ASSERT_EQ(run.rc(), 0) << "see " << (run.dir() / "runner.log");
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "makeover_full.txt");
+  ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
   const std::vector<std::string> heard = lastVisit(run);
   std::string missing;
-  EXPECT_TRUE(inOrder(heard, {"TIME TO DO SOME MAKE UP.mp3", "tap button.mp3", "WIPE OF THE ROSE PETTLES .mp3",
-                              "PATTLE RUB.mp3", "VERY REFRESHING .mp3", "particleSound.mp3",
-                              "dress up sparkle.mp3",                     // blush
-                              "tap button.mp3", "dress up sparkle.mp3",   // eye shadow
-                              "tap button.mp3", "dress up sparkle.mp3",   // eyelashes
-                              "tap button.mp3", "dress up sparkle.mp3",   // eyebrows
-                              "tap button.mp3", "dress up sparkle.mp3",   // lipstick
-                              "ENDING PARTTICLE.mp3", "stopall"},
-                      &missing))
+  EXPECT_TRUE(game_test::heardInOrder(heard,
+                                      {"TIME TO DO SOME MAKE UP.mp3", "tap button.mp3", "WIPE OF THE ROSE PETTLES .mp3",
+                                       "PATTLE RUB.mp3", "VERY REFRESHING .mp3", "particleSound.mp3",
+                                       "dress up sparkle.mp3",                    // blush
+                                       "tap button.mp3", "dress up sparkle.mp3",  // eye shadow
+                                       "tap button.mp3", "dress up sparkle.mp3",  // eyelashes
+                                       "tap button.mp3", "dress up sparkle.mp3",  // eyebrows
+                                       "tap button.mp3", "dress up sparkle.mp3",  // lipstick
+                                       "ENDING PARTTICLE.mp3", "stopall"},
+                                      &missing))
       << "never heard " << missing;
-  EXPECT_EQ(run.count("dress up sparkle.mp3"), 5);
-  EXPECT_EQ(run.count("ENDING PARTTICLE.mp3"), 1);
+  EXPECT_EQ(timesHeard(run, "dress up sparkle.mp3"), 5);
+  EXPECT_EQ(timesHeard(run, "ENDING PARTTICLE.mp3"), 1);
   const std::string& last = heard.back();
   EXPECT_TRUE(last == "I LOVE THE MAKE UP .mp3" || last == "IT LOOKS GOOD ON ME.mp3") << last;
 
   // The end: every choice on her face, the completion burst rising from the bottom centre.
-  const nlohmann::json done = run.dump("makeover-complete.json");
+  const nlohmann::json done = game_test::readDump(run.dir / "makeover-complete.json");
   ASSERT_TRUE(done.is_object());
   int completion = 0;
   std::vector<std::string> shown;
-  runner_test::walk(done, [&](const nlohmann::json& n) {
+  game_test::walkDump(done, [&](const nlohmann::json& n) {
     if (n.value("kind", "") == "ParticleSystem" && n.value("file", "") == "PhaseCompleteParticle.plist") ++completion;
     if (n.value("kind", "") == "Sprite" && n.value("visible", false)) shown.push_back(n.value("picture", ""));
   });
@@ -56,28 +54,28 @@ TEST(MakeOverRunner, AChildsWholePlayHearsEveryStepInOrderAndEndsComplete) {
                         "MK_eye_brow05.png", "MK_uselips01.png"})
     EXPECT_NE(std::find(shown.begin(), shown.end(), p), shown.end()) << p;
   for (const char* shot : {"00-makeover-start.png", "02-wiped.png", "03-blush.png", "07-complete.png"})
-    EXPECT_TRUE(runner_test::fs::exists(run.dir() / shot)) << shot;
-  run.cleanUp(HasFailure());
+    EXPECT_TRUE(fs::exists(run.dir / shot)) << shot;
+  if (!HasFailure()) fs::remove_all(run.dir);
 }
 
 TEST(MakeOverRunner, ARoughChildsPlayStillCompletesOnce) {
-  ScriptRun run(SORVELLA_SCRIPTS_DIR, "makeover_rough.txt");
-  ASSERT_EQ(run.rc(), 0) << "see " << (run.dir() / "runner.log");
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "makeover_rough.txt");
+  ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
   // Into the makeover, out by the back key mid-wipe, in again from the map.
   const std::vector<std::string> scenes = run.scenes();
-  EXPECT_TRUE(inOrder(scenes, {"MakeOverView", "LevelScreen", "MakeOverView"}));
+  EXPECT_TRUE(game_test::heardInOrder(scenes, {"MakeOverView", "LevelScreen", "MakeOverView"}));
   // Nothing of the makeover goes on into the map: between the back key and the second visit no rub
   // noise or line of the makeover starts.
-  const double first = run.timeOf("scene", "MakeOverView");
+  const double first = game_test::sceneChange(run.events, "MakeOverView");
   double map = 0, again = 0;
-  for (const runner_test::Event& e : run.events()) {
+  for (const game_test::RunnerEvent& e : run.events) {
     if (e.kind != "scene") continue;
     if (e.details == "LevelScreen" && e.time > first && map == 0) map = e.time;
     if (e.details == "MakeOverView" && map > 0 && again == 0) again = e.time;
   }
   ASSERT_GT(map, 0);
   ASSERT_GT(again, map);
-  for (const runner_test::Event& e : run.events()) {
+  for (const game_test::RunnerEvent& e : run.events) {
     if (e.kind != "sfx" || e.time < map || e.time >= again) continue;
     EXPECT_EQ(e.details.find("PATTLE RUB"), std::string::npos) << e.time << " " << e.details;
     EXPECT_EQ(e.details.find("REFRESHING"), std::string::npos) << e.time << " " << e.details;
@@ -85,12 +83,13 @@ TEST(MakeOverRunner, ARoughChildsPlayStillCompletesOnce) {
 
   const std::vector<std::string> heard = lastVisit(run);
   std::string missing;
-  EXPECT_TRUE(inOrder(heard, {"TIME TO DO SOME MAKE UP.mp3", "WIPE OF THE ROSE PETTLES .mp3", "VERY REFRESHING .mp3",
-                              "dress up sparkle.mp3", "ENDING PARTTICLE.mp3"},
-                      &missing))
+  EXPECT_TRUE(game_test::heardInOrder(heard,
+                                      {"TIME TO DO SOME MAKE UP.mp3", "WIPE OF THE ROSE PETTLES .mp3",
+                                       "VERY REFRESHING .mp3", "dress up sparkle.mp3", "ENDING PARTTICLE.mp3"},
+                                      &missing))
       << "never heard " << missing;
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "ENDING PARTTICLE.mp3"), 1);
-  EXPECT_EQ(run.count("VERY REFRESHING .mp3"), 1) << "the first visit was left before the wipe ended";
-  EXPECT_EQ(run.count("WIPE OF THE ROSE PETTLES .mp3"), 2) << "the rose answers once per visit";
-  run.cleanUp(HasFailure());
+  EXPECT_EQ(timesHeard(run, "VERY REFRESHING .mp3"), 1) << "the first visit was left before the wipe ended";
+  EXPECT_EQ(timesHeard(run, "WIPE OF THE ROSE PETTLES .mp3"), 2) << "the rose answers once per visit";
+  if (!HasFailure()) fs::remove_all(run.dir);
 }

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "RunnerEvents.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Event {
-  double t;
-  std::string kind, details;
-};
+using Event = game_test::RunnerEvent;
+using game_test::ScriptRun;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p);
@@ -30,53 +30,14 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-std::vector<Event> readEvents(const std::string& text) {
-  std::vector<Event> out;
-  std::regex line(R"(^(\d+\.\d+) (\S+) ?(.*)$)");
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    std::smatch m;
-    if (std::regex_match(l, m, line)) out.push_back({std::stod(m[1]), m[2], m[3]});
-  }
-  return out;
-}
-
-struct ScriptRun {
-  int code = -1;
-  std::string err;
-  std::vector<Event> events;
-  fs::path dir;
-
-  int count(const std::string& kind, const std::string& text) const {
-    int n = 0;
-    for (const Event& e : events) n += e.kind == kind && e.details.find(text) != std::string::npos;
-    return n;
-  }
-  /// Times of the events of `kind` whose details contain `text`.
-  std::vector<double> times(const std::string& kind, const std::string& text) const {
-    std::vector<double> out;
-    for (const Event& e : events)
-      if (e.kind == kind && e.details.find(text) != std::string::npos) out.push_back(e.t);
-    return out;
-  }
-};
-
 ScriptRun play(const std::string& script, int seed = 5) {
-  ScriptRun r;
-  r.dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "menus" / script;
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  const fs::path events = r.dir / "events.txt", err = r.dir / "stderr.txt";
-  const std::string cmd = "cd '" + r.dir.string() + "' && '" SORVELLA_SORVELLA_EXE
-                          "' --headless --size 512x384 --seed " + std::to_string(seed) + " --assets '" SORVELLA_ASSET_DIR
-                          "' --data-dir '" + (r.dir / "data").string() + "' --events '" + events.string() +
-                          "' --script '" SORVELLA_SCRIPTS_DIR "/" + script + "' > /dev/null 2> '" +
-                          err.string() + "'";
-  const int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = slurp(err);
-  r.events = readEvents(slurp(events));
-  return r;
+  game_test::ScriptOptions options;
+  options.seed = seed;
+  options.size = "512x384";
+  options.stderrApart = true;
+  return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR,
+                              std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
+                              fs::path(SORVELLA_BINARY_DIR) / "test-output" / "menus" / script, options);
 }
 
 struct ScriptCase {
@@ -95,16 +56,16 @@ void placesCheck(const ScriptRun& r) {
     const std::string wanted = "whichLevel = " + std::to_string(level);
     while (at < r.events.size() && !(r.events[at].kind == "log" && r.events[at].details == wanted)) ++at;
     ASSERT_LT(at, r.events.size()) << "no " << wanted;
-    const double tapped = r.events[at].t;
+    const double tapped = r.events[at].time;
     bool burst = false;
     while (at < r.events.size() && !(r.events[at].kind == "scene" && r.events[at].details == scene)) {
       burst = burst || r.events[at].details.find("\"particleSound.mp3\"") != std::string::npos;
       ++at;
     }
     ASSERT_LT(at, r.events.size()) << "never arrived";
-    EXPECT_LE(r.events[at].t - tapped, 0.05) << "the fade starts at once";
+    EXPECT_LE(r.events[at].time - tapped, 0.05) << "the fade starts at once";
     // The burst's sound may come a frame after the scene change began.
-    for (size_t k = at; k < r.events.size() && r.events[k].t <= tapped + 0.1; ++k)
+    for (size_t k = at; k < r.events.size() && r.events[k].time <= tapped + 0.1; ++k)
       burst = burst || r.events[k].details.find("\"particleSound.mp3\"") != std::string::npos;
     EXPECT_TRUE(burst) << "no burst at the place";
   }
@@ -159,13 +120,13 @@ void birdCheck(const ScriptRun& r) {
   std::map<std::string, double> started;
   std::vector<double> lengths;
   // The run's end leaves the map in the middle of a flight: that song stops early.
-  const double end = r.events.back().t;
+  const double end = r.events.back().time;
   for (const Event& e : r.events) {
-    if (e.t >= end - 0.05) break;
+    if (e.time >= end - 0.05) break;
     std::smatch m;
     if (e.kind != "sfx") continue;
-    if (std::regex_match(e.details, m, start)) started[m[1]] = e.t;
-    if (std::regex_match(e.details, m, stop) && started.count(m[1])) lengths.push_back(e.t - started[m[1]]);
+    if (std::regex_match(e.details, m, start)) started[m[1]] = e.time;
+    if (std::regex_match(e.details, m, stop) && started.count(m[1])) lengths.push_back(e.time - started[m[1]]);
   }
   ASSERT_GE(lengths.size(), 3u) << "the bird crossed fewer than three times in 40 s";
   for (double l : lengths) {
@@ -232,11 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
                                            ScriptCase{"overlap.txt", overlapCheck},
                                            ScriptCase{"back_button_then_back_key.txt", nothingLeftCheck},
                                            ScriptCase{"bird_in_fade.txt", nothingLeftCheck, 1}),
-                         [](const auto& info) {
-                           std::string name = info.param.script;
-                           name = name.substr(0, name.find('.'));
-                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                           return name;
-                         });
+                         [](const auto& info) { return game_test::scriptTestName(info.param.script); });
 
 }  // namespace

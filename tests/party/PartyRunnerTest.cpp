@@ -16,29 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "DumpJson.h"
+#include "RunnerEvents.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Event {
-  double time;
-  std::string kind, details;
-};
-
-std::vector<Event> readEvents(const fs::path& file) {
-  std::vector<Event> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    Event e;
-    if (!(s >> e.time >> e.kind)) continue;
-    std::getline(s, e.details);
-    if (!e.details.empty() && e.details.front() == ' ') e.details.erase(0, 1);
-    out.push_back(e);
-  }
-  return out;
-}
+using game_test::readDump;
+using game_test::walkDump;
+using Event = game_test::RunnerEvent;
 
 /// One sound event: an effect started (with its id and file), one stopped, or all stopped.
 struct Sound {
@@ -85,18 +72,6 @@ std::vector<int> requests(const std::vector<Event>& events) {
   return out;
 }
 
-nlohmann::json readDump(const fs::path& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-void walk(const nlohmann::json& n, const std::function<void(const nlohmann::json&)>& visit) {
-  if (!n.is_object()) return;
-  visit(n);
-  if (n.contains("children"))
-    for (const auto& c : n["children"]) walk(c, visit);
-}
-
 constexpr const char* kCompletionLine = "HAD A GREAT TIME OVER HERE .mp3";
 constexpr const char* kDanceMusic = "last dancing light music track.mp3";
 
@@ -107,16 +82,15 @@ class PartyRunner : public testing::Test {
   }
   /// Plays tests/scripts/party/`file` from `start` (a place of --start: "title" is the game's own start).
   void playFile(const std::string& file, const std::string& start, int seed) {
-    dir_ = fs::path(SORVELLA_BINARY_DIR) / ("party-runner-" + file + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                std::string(SORVELLA_SORVELLA_EXE) + "' --headless --seed " + std::to_string(seed) +
-                                " --start " + start + " --assets '" + SORVELLA_ASSET_DIR + "' --data-dir '" +
-                                (dir_ / "data").string() + "' --script '" + SORVELLA_SCRIPTS_DIR + "/" + file +
-                                "' --events events.txt > runner.log 2>&1";
-    rc_ = std::system(command.c_str());
-    events_ = readEvents(dir_ / "events.txt");
+    game_test::ScriptOptions options;
+    options.seed = seed;
+    options.start = start;
+    const game_test::ScriptRun run = game_test::runScript(
+        SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/" + file,
+        fs::path(SORVELLA_BINARY_DIR) / ("party-runner-" + file + "-" + std::to_string(::getpid())), options);
+    dir_ = run.dir;
+    rc_ = run.code;
+    events_ = run.events;
     heard_ = sounds(events_);
   }
   void TearDown() override {
@@ -191,7 +165,7 @@ TEST_F(PartyRunner, AWholePartyEndsWithTheCompletionAndTheWayOn) {
   ASSERT_TRUE(later.is_object());
   int bursts = 0;
   bool lights = false;
-  walk(first, [&](const nlohmann::json& n) {
+  walkDump(first, [&](const nlohmann::json& n) {
     if (n.value("kind", "") == "ParticleSystem" && n.value("file", "") == "PhaseCompleteParticle.plist") {
       ++bursts;
       EXPECT_EQ(n["position"][0].get<double>(), 512);
@@ -203,7 +177,7 @@ TEST_F(PartyRunner, AWholePartyEndsWithTheCompletionAndTheWayOn) {
   EXPECT_TRUE(lights) << "the spa's second string of lights hangs over the party";
   auto nextScale = [](const nlohmann::json& dump) {
     double scale = 0;
-    walk(dump, [&](const nlohmann::json& n) {
+    walkDump(dump, [&](const nlohmann::json& n) {
       if (n.value("kind", "") == "MenuItemImage" && n.value("tag", 0) == 1006) scale = n["scaleX"].get<double>();
     });
     return scale;
@@ -330,7 +304,7 @@ TEST(GameTour, VisitsEveryActivityTheDancePartyIncluded) {
                               "' --tour-dir tour --events events.txt > out.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "out.log");
   std::set<std::string> scenes;
-  for (const Event& e : readEvents(dir / "events.txt"))
+  for (const Event& e : game_test::readRunnerEvents(dir / "events.txt"))
     if (e.kind == "scene") scenes.insert(e.details);
   EXPECT_EQ(scenes, (std::set<std::string>{"MainScreen", "LevelScreen", "BathView", "Princess_Phase3",
                                            "DancePartyView", "Pool_View", "MakeOverView", "DressUp"}));
