@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -127,6 +128,11 @@ std::unique_ptr<Gles2Renderer> Gles2Renderer::createForWindow(SDL_Window* window
   return r;
 }
 
+void Gles2Renderer::askForColourOnly() {
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 std::unique_ptr<Gles2Renderer> Gles2Renderer::createHeadless(int width, int height) {
   if (width <= 0 || height <= 0) {
     fail("headless size must be positive");
@@ -141,6 +147,7 @@ std::unique_ptr<Gles2Renderer> Gles2Renderer::createHeadless(int width, int heig
     return nullptr;
   }
   pinDriverLibraries();
+  askForColourOnly();
   SDL_Window* w = SDL_CreateWindow("Sorvella", 0, 0, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w) {
@@ -261,9 +268,10 @@ SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
     // Waits for the decoder if the picture is drawn before it was uploaded ahead.
     const std::vector<uint8_t>& px = t->pixels();
     if (px.size() < t->pixelBytes()) return nullptr;
-    tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(),
-                            t->height());
-    if (tex && SDL_UpdateTexture(tex, nullptr, px.data(), t->width() * 4) != 0) {
+    const Texture::Stored& kept = t->stored();
+    tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kept.width,
+                            kept.height);
+    if (tex && SDL_UpdateTexture(tex, nullptr, px.data(), kept.width * 4) != 0) {
       log("renderer: picture \"%s\" could not be uploaded: %s", t->name().c_str(), SDL_GetError());
       SDL_DestroyTexture(tex);
       tex = nullptr;
@@ -330,22 +338,95 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     tex = textureFor(texture);
     if (!tex) return;
   }
-  if (tex != batchTexture_ || blend != batchBlend_ ||
-      vertices_.size() + static_cast<size_t>(vertexCount) > kMaxBatchVertices) {
+  // A trimmed picture's triangles are cut, each into at most seven corners.
+  const size_t adds = texture && texture->isTrimmed() ? static_cast<size_t>(indexCount) / 3 * 7 +
+                                                             static_cast<size_t>(vertexCount)
+                                                       : static_cast<size_t>(vertexCount);
+  if (tex != batchTexture_ || blend != batchBlend_ || vertices_.size() + adds > kMaxBatchVertices) {
     flush();
     batchTexture_ = tex;
     batchBlend_ = blend;
   }
   const int base = static_cast<int>(vertices_.size());
   const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
+  const bool trimmed = texture && texture->isTrimmed();
   for (int i = 0; i < vertexCount; ++i) {
     Vertex v = vertices[i];
     // y up in our coordinates, y down in SDL's
     v.pos = {v.pos.x * sx, h - v.pos.y * sy};
+    if (trimmed) v.uv = texture->mapToStored(v.uv);
     vertices_.push_back(v);
   }
-  for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  if (trimmed) {
+    // The picture keeps only its non-empty part: triangles are cut to it (what lies outside
+    // would draw empty pixels, which change nothing whatever the blending).
+    std::vector<Vertex> own(vertices_.begin() + base, vertices_.end());
+    vertices_.resize(static_cast<size_t>(base));
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+      addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]]);
+    }
+  } else {
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  }
   stats_.triangles += indexCount / 3;
+}
+
+namespace {
+
+Vertex lerpVertex(const Vertex& a, const Vertex& b, float t) {
+  auto mix = [t](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+  };
+  Vertex v;
+  v.pos = {a.pos.x + (b.pos.x - a.pos.x) * t, a.pos.y + (b.pos.y - a.pos.y) * t};
+  v.uv = {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t};
+  v.color = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+             mix(a.color.a, b.color.a)};
+  return v;
+}
+
+}  // namespace
+
+void Gles2Renderer::addClipped(const Vertex& a, const Vertex& b, const Vertex& c) {
+  auto inside = [](const Vertex& v) {
+    return v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1;
+  };
+  std::vector<Vertex>& poly = clipScratch_;
+  poly.assign({a, b, c});
+  if (!inside(a) || !inside(b) || !inside(c)) {
+    // Sutherland–Hodgman against the four edges of the unit square in texture space.
+    std::vector<Vertex>& next = clipScratch2_;
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+      auto dist = [edge](const Vertex& v) {
+        switch (edge) {
+          case 0: return v.uv.x;
+          case 1: return 1 - v.uv.x;
+          case 2: return v.uv.y;
+          default: return 1 - v.uv.y;
+        }
+      };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % poly.size()];
+        const float dp = dist(p), dq = dist(q);
+        if (dp >= 0) next.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) next.push_back(lerpVertex(p, q, dp / (dp - dq)));
+      }
+      poly.swap(next);
+    }
+    if (poly.size() < 3) return;
+  }
+  const int first = static_cast<int>(vertices_.size());
+  for (Vertex v : poly) {
+    v.uv = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
+    vertices_.push_back(v);
+  }
+  for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) {
+    indices_.push_back(first);
+    indices_.push_back(first + k);
+    indices_.push_back(first + k + 1);
+  }
 }
 
 void Gles2Renderer::flush() {

@@ -21,6 +21,9 @@ class Gles2Renderer : public Renderer {
   /// A renderer for a window the caller made (and keeps). Null, with lastError() and one log line,
   /// when no OpenGL ES 2 context can be made: there is never a software fallback.
   static std::unique_ptr<Gles2Renderer> createForWindow(SDL_Window* window);
+  /// Asks SDL for a window drawing surface with colour only: 2D drawing needs neither a depth nor
+  /// a stencil buffer (together over 3 MB at 1024 × 768). Call before making the window.
+  static void askForColourOnly();
   /// A renderer drawing into a hidden window of width × height pixels on SDL's offscreen video
   /// driver (initialised here when SDL video is not running yet). Null as above on failure.
   static std::unique_ptr<Gles2Renderer> createHeadless(int width, int height);
@@ -89,6 +92,9 @@ class Gles2Renderer : public Renderer {
   bool makeContext();
   void dropContext();
   void flush();
+  /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
+  /// a trimmed picture), cut to the stored part.
+  void addClipped(const Vertex& a, const Vertex& b, const Vertex& c);
   void closeTargets();
   void applyTarget();
   static void releaseTexture(Texture* t);
@@ -115,6 +121,7 @@ class Gles2Renderer : public Renderer {
   BlendMode batchBlend_ = BlendMode::Normal;
   std::vector<Vertex> vertices_;  // already in the target's pixels, y down
   std::vector<int> indices_;
+  std::vector<Vertex> clipScratch_, clipScratch2_;  // addClipped's polygons
 
   bool captureRequested_ = false;
   bool captureReady_ = false;

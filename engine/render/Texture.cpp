@@ -29,6 +29,7 @@ struct Texture::DecodeJob {
   // Written by whoever decodes, read by the game thread after Done.
   bool ok = false;
   int width = 0, height = 0;
+  Texture::Stored stored;
   std::vector<uint8_t> rgba;
   std::string error;
 
@@ -71,6 +72,46 @@ bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
+}
+
+// Keeps only the part of a decoded picture inside its outermost pixels that are not (0, 0, 0, 0),
+// plus a ring of those empty pixels where there is room: sampled with clamped edges, the smaller
+// picture draws exactly what the whole one drew. Pictures with little to cut are kept whole.
+Texture::Stored trimEmptyEdges(int w, int h, std::vector<uint8_t>& px) {
+  Texture::Stored whole{0, 0, w, h};
+  if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h * 4) return whole;
+  const auto* rows = reinterpret_cast<const uint32_t*>(px.data());
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = rows + static_cast<size_t>(y) * w;
+    int first = 0;
+    while (first < w && row[first] == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (row[last] == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  Texture::Stored s;
+  if (right < 0) {
+    s = {0, 0, 1, 1};  // nothing but empty pixels: one of them draws the same
+  } else {
+    s.x = std::max(0, left - 1);
+    s.y = std::max(0, top - 1);
+    s.width = std::min(w - 1, right + 1) - s.x + 1;
+    s.height = std::min(h - 1, bottom + 1) - s.y + 1;
+  }
+  if (static_cast<int64_t>(s.width) * s.height * 10 > static_cast<int64_t>(w) * h * 9) return whole;
+  std::vector<uint8_t> kept(static_cast<size_t>(s.width) * s.height * 4);
+  for (int y = 0; y < s.height; ++y) {
+    std::memcpy(kept.data() + static_cast<size_t>(y) * s.width * 4,
+                px.data() + (static_cast<size_t>(s.y + y) * w + s.x) * 4,
+                static_cast<size_t>(s.width) * 4);
+  }
+  px = std::move(kept);
+  return s;
 }
 
 enum class Header { Png, Other, Unreadable };
@@ -149,11 +190,13 @@ void Texture::DecodeJob::run() {
   int w = 0, h = 0;
   std::string why;
   const bool decoded = decodePicture(path, w, h, px, why);
+  const Stored kept = decoded ? trimEmptyEdges(w, h, px) : Stored{};
   {
     std::lock_guard<std::mutex> lock(mutex);
     ok = decoded;
     width = w;
     height = h;
+    stored = kept;
     rgba = std::move(px);
     error = std::move(why);
     state.store(Done);
@@ -166,6 +209,7 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> r
   Texture* t = new Texture();
   t->width_ = width;
   t->height_ = height;
+  t->stored_ = {0, 0, width, height};
   t->pixels_ = std::move(rgba);
   t->name_ = name;
   t->autorelease();
@@ -176,6 +220,7 @@ Texture* Texture::createTarget(int width, int height, const std::string& name) {
   Texture* t = new Texture();
   t->width_ = width;
   t->height_ = height;
+  t->stored_ = {0, 0, width, height};
   t->name_ = name;
   t->target_ = true;
   t->autorelease();
@@ -201,6 +246,7 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
   Texture* t = new Texture();
   t->width_ = w;
   t->height_ = h;
+  t->stored_ = {0, 0, w, h};
   t->name_ = name;
   t->path_ = path;
   t->job_ = std::make_shared<DecodeJob>();
@@ -234,6 +280,7 @@ void Texture::collectDecoded() const {
         name_.c_str(), job->width, job->height, width_, height_);
   } else {
     pixels_ = std::move(job->rgba);
+    stored_ = job->stored;
   }
 }
 
@@ -245,6 +292,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
     std::string error;
     std::vector<uint8_t> px;
     if (decodePicture(path_, w, h, px, error) && w == width_ && h == height_) {
+      stored_ = trimEmptyEdges(w, h, px);
       pixels_ = std::move(px);
     } else {
       failed_ = true;
@@ -253,6 +301,17 @@ const std::vector<uint8_t>& Texture::pixels() const {
     }
   }
   return pixels_;
+}
+
+Color4B Texture::pixelAt(int x, int y) const {
+  const std::vector<uint8_t>& px = pixels();
+  const int sx = x - stored_.x, sy = y - stored_.y;
+  if (sx < 0 || sy < 0 || sx >= stored_.width || sy >= stored_.height ||
+      px.size() < pixelBytes()) {
+    return {0, 0, 0, 0};
+  }
+  const uint8_t* p = &px[(static_cast<size_t>(sy) * stored_.width + sx) * 4];
+  return {p[0], p[1], p[2], p[3]};
 }
 
 bool Texture::hasDecodedPixels() const {

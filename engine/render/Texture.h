@@ -43,8 +43,30 @@ class Texture : public Ref {
   bool hasDecodedPixels() const;
   /// True while the decoded pixels are held in memory.
   bool holdsPixels() const { return !pixels_.empty(); }
-  /// Bytes the decoded pixels take (width · height · 4).
-  std::size_t pixelBytes() const { return static_cast<std::size_t>(width_) * height_ * 4; }
+  /// The part of the picture its pixels hold. A picture from a file keeps only what lies inside
+  /// its outermost pixels that are not fully empty (0, 0, 0, 0), plus a ring of empty ones: drawn
+  /// with clamped edges it looks exactly the same. Known once the pixels are (the whole picture
+  /// before); texture coordinates over the whole picture map onto it with mapToStored().
+  struct Stored {
+    int x = 0, y = 0;  // from the top-left corner, in pixels
+    int width = 0, height = 0;
+  };
+  const Stored& stored() const { return stored_; }
+  bool isTrimmed() const { return stored_.width != width_ || stored_.height != height_; }
+  /// Texture coordinates over the whole picture (0 to 1, top row at v = 0) to the stored pixels'.
+  Vec2 mapToStored(Vec2 uv) const {
+    return {(uv.x * static_cast<float>(width_) - static_cast<float>(stored_.x)) /
+                static_cast<float>(stored_.width),
+            (uv.y * static_cast<float>(height_) - static_cast<float>(stored_.y)) /
+                static_cast<float>(stored_.height)};
+  }
+  /// The pixel at (x, y) of the whole picture (top row first): (0, 0, 0, 0) outside what is
+  /// stored, or when the pixels can't be had. Reads them as pixels() does.
+  Color4B pixelAt(int x, int y) const;
+  /// Bytes the stored pixels take (their width · height · 4).
+  std::size_t pixelBytes() const {
+    return static_cast<std::size_t>(stored_.width) * stored_.height * 4;
+  }
   /// True for a picture that can be decoded again from its file (see dropPixels).
   bool fromFile() const { return !path_.empty(); }
   /// Frees the decoded pixels of a picture from a file once the backend holds its copy; they are
@@ -68,6 +90,7 @@ class Texture : public Ref {
   void collectDecoded() const;
 
   int width_ = 0, height_ = 0;
+  mutable Stored stored_;
   std::string name_;
   std::string path_;  // the file the pixels come from; empty for pictures made from pixels
   // The game thread's view of the pixels: filled from the decoder's job, dropped after upload.

@@ -184,6 +184,7 @@ bool DesktopHost::open(std::string& error) {
       return false;
     }
     videoStarted_ = true;
+    engine::Gles2Renderer::askForColourOnly();
     window_ = SDL_CreateWindow("Sorvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -108,10 +108,10 @@ class DrawnScene {
       const engine::Texture& t = *c.texturePtr;
       const int px = std::clamp(static_cast<int>(u * static_cast<float>(t.width())), 0, t.width() - 1);
       const int py = std::clamp(static_cast<int>(v * static_cast<float>(t.height())), 0, t.height() - 1);
-      const uint8_t* q = &t.pixels()[(static_cast<size_t>(py) * static_cast<size_t>(t.width()) + static_cast<size_t>(px)) * 4];
+      const engine::Color4B q = t.pixelAt(px, py);
       const engine::Color4B tint = a.color;
-      return engine::Color4B{static_cast<uint8_t>(q[0] * tint.r / 255), static_cast<uint8_t>(q[1] * tint.g / 255),
-                             static_cast<uint8_t>(q[2] * tint.b / 255), static_cast<uint8_t>(q[3] * tint.a / 255)};
+      return engine::Color4B{static_cast<uint8_t>(q.r * tint.r / 255), static_cast<uint8_t>(q.g * tint.g / 255),
+                             static_cast<uint8_t>(q.b * tint.b / 255), static_cast<uint8_t>(q.a * tint.a / 255)};
     }
     return std::nullopt;
   }
