@@ -69,6 +69,13 @@ SdlMixerAudio::SdlMixerAudio() {
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  workChanged_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  writeFailures();
   if (!open_) return;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
@@ -83,11 +90,32 @@ SdlMixerAudio::~SdlMixerAudio() {
 void SdlMixerAudio::freeSound(Sound& s) {
   if (s.chunk) Mix_FreeChunk(s.chunk);
   s.chunk = nullptr;
-  s.pcm.clear();
+  std::vector<uint8_t>().swap(s.pcm);
 }
 
+size_t SdlMixerAudio::soundBytes(const Sound& s) { return s.chunk ? s.chunk->alen : 0; }
+
 int SdlMixerAudio::effectChannelCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
   return channelOwner_.empty() ? 0 : static_cast<int>(channelOwner_.size()) - 1;
+}
+
+size_t SdlMixerAudio::cachedSoundCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return cache_.size();
+}
+
+size_t SdlMixerAudio::cachedSoundBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t bytes = 0;
+  for (const auto& [name, sound] : cache_) bytes += soundBytes(sound);
+  return bytes;
+}
+
+void SdlMixerAudio::setCacheBudget(size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  budget_ = bytes;
+  keepWithinBudget();
 }
 
 bool SdlMixerAudio::decode(const std::string& path, Sound& s) const {
@@ -127,12 +155,97 @@ bool SdlMixerAudio::decode(const std::string& path, Sound& s) const {
   return true;
 }
 
-const SdlMixerAudio::Sound& SdlMixerAudio::loadEffect(const std::string& file) {
+SdlMixerAudio::Sound* SdlMixerAudio::loadEffect(const std::string& file) {
   auto it = cache_.find(file);
-  if (it != cache_.end()) return it->second;
+  if (it != cache_.end()) return &it->second;
   Sound& s = cache_[file];
-  decode(assetPath(file), s);
-  return s;
+  std::string path = assetPath(file);
+  std::error_code ec;
+  if (ffmpegOnly(path) && std::filesystem::is_regular_file(path, ec)) {
+    s.decoding = true;
+    toDecode_.push_back({file, std::move(path)});
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    workChanged_.notify_all();
+    return &s;
+  }
+  decode(path, s);
+  return &s;
+}
+
+void SdlMixerAudio::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      workChanged_.wait(lock, [this] { return stopping_ || !toDecode_.empty(); });
+      if (stopping_) return;
+      job = std::move(toDecode_.front());
+      toDecode_.pop_front();
+      decodingOne_ = true;
+    }
+    Sound fresh;
+    decode(job.path, fresh);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      Sound& s = cache_[job.file];  // a sound being decoded is never freed
+      s.chunk = fresh.chunk;
+      s.pcm = std::move(fresh.pcm);  // the chunk points into this buffer, which moves along
+      s.error = std::move(fresh.error);
+      s.decoding = false;
+      for (const Sound::Wanted& w : s.waiting) {
+        std::string why = s.chunk ? play(w.id, s, w.loop) : s.error;
+        if (!why.empty()) {
+          failures_.push_back("sound \"" + job.file + "\" not played: " + why);
+        }
+      }
+      s.waiting.clear();
+      keepWithinBudget();
+      decodingOne_ = false;
+    }
+    workChanged_.notify_all();
+  }
+}
+
+void SdlMixerAudio::finishDecoding() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    workChanged_.wait(lock, [this] { return toDecode_.empty() && !decodingOne_; });
+  }
+  writeFailures();
+}
+
+void SdlMixerAudio::writeFailures() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines.swap(failures_);
+  }
+  for (const std::string& line : lines) log("%s", line.c_str());
+}
+
+bool SdlMixerAudio::isSounding(const Mix_Chunk* chunk) const {
+  for (size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    const int c = static_cast<int>(ch);
+    if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) return true;
+  }
+  return false;
+}
+
+void SdlMixerAudio::keepWithinBudget() {
+  size_t total = 0;
+  for (const auto& [name, sound] : cache_) total += soundBytes(sound);
+  while (total > budget_) {
+    auto oldest = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+      const Sound& s = it->second;
+      if (!s.chunk || s.decoding || isSounding(s.chunk)) continue;
+      if (oldest == cache_.end() || s.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == cache_.end()) return;  // everything kept is sounding
+    total -= soundBytes(oldest->second);
+    freeSound(oldest->second);
+    cache_.erase(oldest);
+  }
 }
 
 bool SdlMixerAudio::growChannels() {
@@ -145,29 +258,46 @@ bool SdlMixerAudio::growChannels() {
   return got > have;
 }
 
+std::string SdlMixerAudio::play(unsigned id, Sound& s, bool loop) {
+  int ch = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
+  if (ch < 0 && growChannels()) ch = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return Mix_GetError();
+  channelOwner_[static_cast<size_t>(ch)] = id;
+  s.lastUse = ++starts_;
+  return {};
+}
+
 void SdlMixerAudio::startMusic(const std::string& file, bool loop) {
   if (!open_) return;
-  stopMusic();
+  std::string why;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    why = startMusicLocked(file, loop);
+  }
+  if (!why.empty()) log("music \"%s\" not played: %s", file.c_str(), why.c_str());
+}
+
+std::string SdlMixerAudio::startMusicLocked(const std::string& file, bool loop) {
+  stopMusicLocked();
   std::string path = assetPath(file);
   if (!ffmpegOnly(path)) music_ = Mix_LoadMUS(path.c_str());
   if (music_) {
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-      log("music \"%s\" not played: %s", file.c_str(), Mix_GetError());
-    }
-    return;
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) return Mix_GetError();
+    return {};
   }
   // Not something SDL_mixer streams: decode it whole and play it on the music's own channel.
-  if (!decode(path, musicSound_)) {
-    log("music \"%s\" not played: %s", file.c_str(), musicSound_.error.c_str());
-    return;
-  }
-  if (Mix_PlayChannel(kMusicChannel, musicSound_.chunk, loop ? -1 : 0) < 0) {
-    log("music \"%s\" not played: %s", file.c_str(), Mix_GetError());
-  }
+  if (!decode(path, musicSound_)) return musicSound_.error;
+  if (Mix_PlayChannel(kMusicChannel, musicSound_.chunk, loop ? -1 : 0) < 0) return Mix_GetError();
+  return {};
 }
 
 void SdlMixerAudio::stopMusic() {
   if (!open_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopMusicLocked();
+}
+
+void SdlMixerAudio::stopMusicLocked() {
   if (music_) {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
@@ -181,40 +311,50 @@ void SdlMixerAudio::stopMusic() {
 
 void SdlMixerAudio::pauseMusic() {
   if (!open_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   Mix_PauseMusic();
   Mix_Pause(kMusicChannel);
 }
 
 void SdlMixerAudio::resumeMusic() {
   if (!open_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   Mix_ResumeMusic();
   Mix_Resume(kMusicChannel);
 }
 
 void SdlMixerAudio::applyMusicVolume(float volume) {
   if (!open_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   Mix_VolumeMusic(toMixVolume(volume));
   Mix_Volume(kMusicChannel, toMixVolume(volume));
 }
 
 void SdlMixerAudio::startEffect(unsigned id, const std::string& file, bool loop) {
   if (!open_) return;
-  const Sound& s = loadEffect(file);
-  if (!s.chunk) {
-    log("sound \"%s\" not played: %s", file.c_str(), s.error.c_str());
-    return;
+  writeFailures();
+  std::string why;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Sound* s = loadEffect(file);
+    if (s->decoding) {
+      s->waiting.push_back({id, loop});  // started by the worker once it is decoded
+      return;
+    }
+    why = s->chunk ? play(id, *s, loop) : s->error;
+    keepWithinBudget();
   }
-  int ch = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
-  if (ch < 0 && growChannels()) ch = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
-  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
-    log("sound \"%s\" not played: %s", file.c_str(), Mix_GetError());
-    return;
-  }
-  channelOwner_[static_cast<size_t>(ch)] = id;
+  if (!why.empty()) log("sound \"%s\" not played: %s", file.c_str(), why.c_str());
 }
 
 bool SdlMixerAudio::isEffectPlaying(unsigned id) const {
   if (!open_ || id == 0) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [name, sound] : cache_) {
+    for (const Sound::Wanted& w : sound.waiting) {
+      if (w.id == id) return true;
+    }
+  }
   for (size_t ch = 1; ch < channelOwner_.size(); ++ch) {
     if (channelOwner_[ch] == id) return Mix_Playing(static_cast<int>(ch)) != 0;
   }
@@ -223,6 +363,10 @@ bool SdlMixerAudio::isEffectPlaying(unsigned id) const {
 
 void SdlMixerAudio::haltEffect(unsigned id) {
   if (!open_ || id == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [name, sound] : cache_) {
+    std::erase_if(sound.waiting, [id](const Sound::Wanted& w) { return w.id == id; });
+  }
   // The channel may have finished and been reused: only its current owner is stopped.
   for (size_t ch = 1; ch < channelOwner_.size(); ++ch) {
     if (channelOwner_[ch] == id) {
@@ -234,6 +378,8 @@ void SdlMixerAudio::haltEffect(unsigned id) {
 
 void SdlMixerAudio::haltAllEffects() {
   if (!open_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [name, sound] : cache_) sound.waiting.clear();
   for (size_t ch = 1; ch < channelOwner_.size(); ++ch) {
     Mix_HaltChannel(static_cast<int>(ch));
     channelOwner_[ch] = 0;
@@ -242,6 +388,7 @@ void SdlMixerAudio::haltAllEffects() {
 
 void SdlMixerAudio::applyEffectsVolume(float volume) {
   if (!open_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   effectVolume_ = toMixVolume(volume);
   for (size_t ch = 1; ch < channelOwner_.size(); ++ch) {
     Mix_Volume(static_cast<int>(ch), effectVolume_);

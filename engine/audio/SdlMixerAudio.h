@@ -1,10 +1,16 @@
 // Audio backend that plays through SDL_mixer: mp3, wav and ogg decoded by SDL_mixer, m4a (AAC) and
-// anything else it can't read decoded by FFmpeg; every sound is cached after its first load.
-// Game thread only (SDL_mixer mixes on its own audio thread).
+// anything else it can't read decoded by FFmpeg. Decoded effects are kept for the next time, up to
+// a budget: past it, the ones heard longest ago that are not sounding are freed. FFmpeg's effects
+// are decoded on a worker thread (loading FFmpeg alone takes tens of milliseconds) and start as
+// soon as they are ready. Called from the game thread (SDL_mixer mixes on its own audio thread).
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -25,8 +31,17 @@ class SdlMixerAudio : public AudioEngine {
   bool isOpen() const { return open_; }
   /// Mixing channels for effects; grows when every one is busy, so no effect is ever cut.
   int effectChannelCount() const;
-  /// Sounds decoded so far (failed loads included: they are not retried).
-  size_t cachedSoundCount() const { return cache_.size(); }
+  /// Sounds kept (failed loads included: they are not retried).
+  size_t cachedSoundCount() const;
+  /// Bytes the kept effects' samples take.
+  size_t cachedSoundBytes() const;
+  /// Past this many bytes of kept effects, the ones not sounding are freed, heard longest ago
+  /// first (12 MB unless set: about 70 s of sound).
+  void setCacheBudget(size_t bytes);
+  /// Waits until every effect being decoded in the background is ready (and has started, if it is
+  /// still wanted), and writes the log lines of those that failed.
+  void finishDecoding();
+  /// True while the effect with this id is sounding, or waits for its decoding to start it.
   bool isEffectPlaying(unsigned id) const override;
 
  protected:
@@ -46,12 +61,43 @@ class SdlMixerAudio : public AudioEngine {
     Mix_Chunk* chunk = nullptr;
     std::vector<uint8_t> pcm;
     std::string error;  // why it can't play, when chunk is null
+    bool decoding = false;  // on the worker; `waiting` start when it is done
+    struct Wanted {
+      unsigned id;
+      bool loop;
+    };
+    std::vector<Wanted> waiting;
+    uint64_t lastUse = 0;  // when it was last started (a count of starts)
   };
   static void freeSound(Sound& s);
+  static size_t soundBytes(const Sound& s);
   /// Decodes into `s`; false (with s.error set) when the file can't be played.
   bool decode(const std::string& path, Sound& s) const;
-  const Sound& loadEffect(const std::string& file);
+  // Everything below the lock is called with mutex_ held.
+  Sound* loadEffect(const std::string& file);
+  /// Starts `s` on a free channel; empty, or why it could not.
+  std::string play(unsigned id, Sound& s, bool loop);
+  std::string startMusicLocked(const std::string& file, bool loop);
+  void stopMusicLocked();
   bool growChannels();
+  bool isSounding(const Mix_Chunk* chunk) const;
+  void keepWithinBudget();
+  void work();
+  void writeFailures();
+
+  // Guards everything below: the worker finishes its decodes under it.
+  mutable std::mutex mutex_;
+  std::condition_variable workChanged_;
+  struct Job {
+    std::string file, path;
+  };
+  std::deque<Job> toDecode_;  // for the worker, in order
+  bool decodingOne_ = false;
+  bool stopping_ = false;
+  std::vector<std::string> failures_;  // background decodes' log lines, for the game thread
+  std::thread worker_;                 // started with the first background decode
+  size_t budget_ = 12u << 20;
+  uint64_t starts_ = 0;
 
   bool open_ = false;
   int rate_ = 0;

@@ -3,6 +3,7 @@
 // Constant-level sounds make the mix exact: two effects at 1000 and 3000 mix to 4000.
 #include "engine/audio/SdlMixerAudio.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+
+extern "C" {
+#include <libavformat/version_major.h>
+}
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -255,10 +260,12 @@ TEST_F(SdlMixerAudioTest, EncodedSoundsDecodeOnBothChannelsAndAreCached) {
 
     unsigned id = audio_->playEffect(f.file);
     EXPECT_TRUE(audio_->isEffectPlaying(id));
+    audio_->finishDecoding();  // what FFmpeg reads is decoded in the background
     // Encoders add some silence in front: the whole tone lies within 24 buffers all the same.
     EXPECT_GT(listen(24, 24).peak(), 4000);
     size_t cached = audio_->cachedSoundCount();
     audio_->playEffect(f.file);
+    audio_->finishDecoding();
     EXPECT_EQ(audio_->cachedSoundCount(), cached);
     EXPECT_GT(listen(24, 24).peak(), 4000);
 
@@ -271,6 +278,80 @@ TEST_F(SdlMixerAudioTest, EncodedSoundsDecodeOnBothChannelsAndAreCached) {
     audio_->stopBackgroundMusic();
     EXPECT_EQ(listen().peak(), 0);
   }
+  EXPECT_TRUE(logs_.empty());
+}
+
+bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+
+#define SORVELLA_STR2(x) #x
+#define SORVELLA_STR(x) SORVELLA_STR2(x)
+
+// An m4a is decoded by FFmpeg on a worker: it sounds once ready unless stopped meanwhile, and
+// FFmpeg is unloaded again once it is done.
+TEST_F(SdlMixerAudioTest, WhatFfmpegDecodesStartsWhenReadyUnlessStoppedMeanwhile) {
+  if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed: it makes the test file";
+  std::string cmd =
+      "ffmpeg -nostdin -y -loglevel error -f lavfi -i 'sine=frequency=440:duration=1' "
+      "-c:a aac -b:a 128k '" + (dir_ / "hum.m4a").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+  enum class Stop { Not, ById, All };
+  for (Stop stop : {Stop::ById, Stop::All, Stop::Not}) {
+    SCOPED_TRACE(static_cast<int>(stop));
+    audio_->setCacheBudget(0);  // forget it: each case decodes it anew
+    audio_->setCacheBudget(12u << 20);
+    unsigned id = audio_->playEffect("hum.m4a", true);
+    EXPECT_TRUE(audio_->isEffectPlaying(id)) << "as good as sounding while it is decoded";
+    if (stop == Stop::ById) audio_->stopEffect(id);
+    if (stop == Stop::All) audio_->stopAllEffects();
+    audio_->finishDecoding();
+    const bool wanted = stop == Stop::Not;
+    EXPECT_EQ(audio_->isEffectPlaying(id), wanted);
+    if (wanted) {
+      EXPECT_GT(listen(24, 8).peak(), 1000);  // the sine source is at an eighth of full scale
+    } else {
+      EXPECT_EQ(listen().peak(), 0);
+    }
+    audio_->stopAllEffects();
+  }
+  const std::string lib = "libavformat.so." SORVELLA_STR(LIBAVFORMAT_VERSION_MAJOR);
+  void* still = dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(still, nullptr) << "FFmpeg stays loaded after its decode";
+  if (still) dlclose(still);
+
+  // A file FFmpeg can't read: one line, once it is known, and nothing sounds.
+  std::ofstream(dir_ / "broken.m4a") << "not a sound either";
+  logs_.clear();
+  unsigned id = audio_->playEffect("broken.m4a");
+  audio_->finishDecoding();
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("broken.m4a"), std::string::npos) << logs_[0];
+  EXPECT_FALSE(audio_->isEffectPlaying(id));
+  EXPECT_EQ(listen().peak(), 0);
+}
+
+// Decoded effects are kept up to a budget; past it the ones heard longest ago go, never one that
+// is sounding.
+TEST_F(SdlMixerAudioTest, KeptEffectsStayWithinTheirBudget) {
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
+    writeWav(dir_ / name, kRate / 2, [](int) { return int16_t{500}; });
+  }
+  const size_t one = static_cast<size_t>(kRate / 2) * kFrameBytes;
+  audio_->setCacheBudget(one * 5 / 2);  // room for two
+  unsigned held = audio_->playEffect("a.wav", true);
+  for (const char* name : {"b.wav", "c.wav", "d.wav", "b.wav", "c.wav"}) {
+    SCOPED_TRACE(name);
+    audio_->playEffect(name);
+    listen(200, 4);  // longer than the half second it lasts
+    EXPECT_LE(audio_->cachedSoundBytes(), one * 5 / 2 + one) << "one over while it sounds, at most";
+  }
+  EXPECT_TRUE(audio_->isEffectPlaying(held));
+  EXPECT_EQ(listen().lo, 500) << "the looping one was never freed";
+  audio_->setCacheBudget(0);
+  EXPECT_EQ(audio_->cachedSoundBytes(), one) << "only what sounds is kept";
+  audio_->stopEffect(held);
+  audio_->setCacheBudget(0);
+  EXPECT_EQ(audio_->cachedSoundBytes(), 0u);
   EXPECT_TRUE(logs_.empty());
 }
 

@@ -305,7 +305,9 @@ TEST_F(TextureCacheTest, APictureKeepsOnlyItsNonEmptyPartAndDrawsTheSame) {
     const PixelImage a = draw(cut, w), b = draw(whole, w);
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
     int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+      worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    }
     EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
   }
   cut->release();
