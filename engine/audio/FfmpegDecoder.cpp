@@ -56,6 +56,12 @@ class Ffmpeg {
         return nullptr;
       }
     }
+    // Two of the libraries FFmpeg stands on set up tables when loaded that they never free (pixman's
+    // drawing routines, libssh's crypto setup): loaded again at every decode they would lose them
+    // each time, so once loaded they stay.
+    for (const char* keep : {"libpixman-1.so.0", "libssh-gcrypt.so.4"}) {
+      if (void* h = dlopen(keep, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+    }
 #define SORVELLA_RESOLVE(lib, name)                                        \
     f->name = reinterpret_cast<decltype(f->name)>(dlsym(f->lib##_, #name)); \
     if (!f->name) {                                                        \
