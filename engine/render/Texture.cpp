@@ -76,7 +76,7 @@ bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>
 
 // Keeps only the part of a decoded picture inside its outermost pixels that are not (0, 0, 0, 0),
 // plus a ring of those empty pixels where there is room: sampled with clamped edges, the smaller
-// picture draws exactly what the whole one drew. Pictures with little to cut are kept whole.
+// picture draws exactly what the whole one drew. Pictures with less than 64 kB to cut are kept whole.
 Texture::Stored trimEmptyEdges(int w, int h, std::vector<uint8_t>& px) {
   Texture::Stored whole{0, 0, w, h};
   if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h * 4) return whole;
@@ -103,7 +103,9 @@ Texture::Stored trimEmptyEdges(int w, int h, std::vector<uint8_t>& px) {
     s.width = std::min(w - 1, right + 1) - s.x + 1;
     s.height = std::min(h - 1, bottom + 1) - s.y + 1;
   }
-  if (static_cast<int64_t>(s.width) * s.height * 10 > static_cast<int64_t>(w) * h * 9) return whole;
+  // Small cuts are not worth it: every triangle drawn from a cut picture is cut too.
+  const int64_t saved = static_cast<int64_t>(w) * h - static_cast<int64_t>(s.width) * s.height;
+  if (saved < 16384) return whole;
   std::vector<uint8_t> kept(static_cast<size_t>(s.width) * s.height * 4);
   for (int y = 0; y < s.height; ++y) {
     std::memcpy(kept.data() + static_cast<size_t>(y) * s.width * 4,

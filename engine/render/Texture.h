@@ -44,8 +44,8 @@ class Texture : public Ref {
   /// True while the decoded pixels are held in memory.
   bool holdsPixels() const { return !pixels_.empty(); }
   /// The part of the picture its pixels hold. A picture from a file keeps only what lies inside
-  /// its outermost pixels that are not fully empty (0, 0, 0, 0), plus a ring of empty ones: drawn
-  /// with clamped edges it looks exactly the same. Known once the pixels are (the whole picture
+  /// its outermost pixels that are not fully empty (0, 0, 0, 0), plus a ring of empty ones, when
+  /// that saves at least 64 kB: drawn with clamped edges it looks exactly the same. Known once the pixels are (the whole picture
   /// before); texture coordinates over the whole picture map onto it with mapToStored().
   struct Stored {
     int x = 0, y = 0;  // from the top-left corner, in pixels

@@ -232,41 +232,41 @@ TEST_F(TextureCacheTest, AnAnimationLoadsEveryFrameWhenItIsMade) {
 // empty ones), and draws the same as the whole picture: placed, scaled and turned, cut by a frame
 // rectangle, and in every blending.
 TEST_F(TextureCacheTest, APictureKeepsOnlyItsNonEmptyPartAndDrawsTheSame) {
-  PixelImage img;  // 40 × 30, a shaded, partly see-through patch from (10, 8) to (25, 20)
-  img.width = 40;
-  img.height = 30;
-  img.rgba.assign(40 * 30 * 4, 0);
-  for (int y = 8; y <= 20; ++y) {
-    for (int x = 10; x <= 25; ++x) {
-      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 40 + x) * 4];
-      p[0] = static_cast<uint8_t>(40 + x * 8);
-      p[1] = static_cast<uint8_t>(200 - y * 6);
-      p[2] = 90;
-      p[3] = static_cast<uint8_t>(x == 10 || y == 20 ? 80 : 255);
+  PixelImage img;  // 200 × 150, a shaded, partly see-through patch from (50, 40) to (125, 100)
+  img.width = 200;
+  img.height = 150;
+  img.rgba.assign(200 * 150 * 4, 0);
+  for (int y = 40; y <= 100; ++y) {
+    for (int x = 50; x <= 125; ++x) {
+      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 200 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 2);
+      p[1] = static_cast<uint8_t>(250 - y * 2);
+      p[2] = static_cast<uint8_t>((x * y) % 256);
+      p[3] = static_cast<uint8_t>(x < 54 || y > 96 ? 80 : 255);
     }
   }
   ASSERT_TRUE(writePng(img, (dir_ / "patch.png").string()));
-  auto gl = Gles2Renderer::createHeadless(64, 64);
+  auto gl = Gles2Renderer::createHeadless(128, 128);
   ASSERT_TRUE(gl) << Gles2Renderer::lastError();
   gl->setClearColor({30, 160, 200, 255});
 
   Texture* cut = TextureCache::shared().addImage("patch.png");
   ASSERT_TRUE(cut);
   cut->retain();
-  Texture* whole = Texture::createFromPixels(40, 30, img.rgba, "patch, whole");
+  Texture* whole = Texture::createFromPixels(200, 150, img.rgba, "patch, whole");
   whole->retain();
   ASSERT_FALSE(cut->pixels().empty());
   EXPECT_TRUE(cut->isTrimmed());
-  EXPECT_EQ(cut->width(), 40) << "the picture keeps its size";
-  EXPECT_EQ(cut->stored().x, 9);
-  EXPECT_EQ(cut->stored().y, 7);
-  EXPECT_EQ(cut->stored().width, 18);
-  EXPECT_EQ(cut->stored().height, 15);
-  EXPECT_EQ(cut->pixelBytes(), 18u * 15 * 4);
+  EXPECT_EQ(cut->width(), 200) << "the picture keeps its size";
+  EXPECT_EQ(cut->stored().x, 49);
+  EXPECT_EQ(cut->stored().y, 39);
+  EXPECT_EQ(cut->stored().width, 78);
+  EXPECT_EQ(cut->stored().height, 63);
+  EXPECT_EQ(cut->pixelBytes(), 78u * 63 * 4);
   EXPECT_FALSE(whole->isTrimmed()) << "pictures made from pixels are kept as given";
   int wrong = 0;
-  for (int y = 0; y < 30; ++y) {
-    for (int x = 0; x < 40; ++x) wrong += !(cut->pixelAt(x, y) == img.at(x, y));
+  for (int y = 0; y < 150; ++y) {
+    for (int x = 0; x < 200; ++x) wrong += !(cut->pixelAt(x, y) == img.at(x, y));
   }
   EXPECT_EQ(wrong, 0);
 
@@ -277,19 +277,19 @@ TEST_F(TextureCacheTest, APictureKeepsOnlyItsNonEmptyPartAndDrawsTheSame) {
     BlendMode blend;
   };
   const Way ways[] = {
-      {"whole, as it is", {0, 0, 40, 30}, 1, 0, BlendMode::Normal},
-      {"bigger and turned", {0, 0, 40, 30}, 1.4f, 33, BlendMode::Normal},
-      {"a frame across the cut", {4, 3, 14, 12}, 2, -20, BlendMode::Normal},
-      {"a frame outside the patch", {28, 22, 10, 6}, 3, 0, BlendMode::Normal},
-      {"multiplied", {0, 0, 40, 30}, 1.2f, 12, BlendMode::Multiply},
-      {"added", {0, 0, 40, 30}, 1.2f, 12, BlendMode::Additive},
-      {"premultiplied", {0, 0, 40, 30}, 1, 0, BlendMode::Premultiplied},
-      {"screened", {0, 0, 40, 30}, 1.3f, 45, BlendMode::Screen},
+      {"whole, as it is", {0, 0, 200, 150}, 0.6f, 0, BlendMode::Normal},
+      {"bigger and turned", {0, 0, 200, 150}, 1.1f, 33, BlendMode::Normal},
+      {"a frame across the cut", {20, 15, 70, 60}, 1.5f, -20, BlendMode::Normal},
+      {"a frame outside the patch", {140, 110, 50, 30}, 2, 0, BlendMode::Normal},
+      {"multiplied", {0, 0, 200, 150}, 0.8f, 12, BlendMode::Multiply},
+      {"added", {0, 0, 200, 150}, 0.8f, 12, BlendMode::Additive},
+      {"premultiplied", {0, 0, 200, 150}, 0.6f, 0, BlendMode::Premultiplied},
+      {"screened", {0, 0, 200, 150}, 0.9f, 45, BlendMode::Screen},
   };
   auto draw = [&](Texture* t, const Way& w) {
-    gl->beginFrame({64, 64});
+    gl->beginFrame({128, 128});
     Sprite* s = Sprite::createWithTexture(t, w.frame);
-    s->setPosition({32, 32});
+    s->setPosition({64, 64});
     s->setScale(w.scale);
     s->setRotation(w.rotation);
     s->setBlendMode(w.blend);
@@ -314,27 +314,31 @@ TEST_F(TextureCacheTest, APictureKeepsOnlyItsNonEmptyPartAndDrawsTheSame) {
   whole->release();
 }
 
-// Pictures that touch their edges, are all empty, or have little to cut.
+// Pictures that touch their edges, are all empty, or have too little to cut.
 TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
   struct Case {
     const char* file;
+    int size;
     int x0, y0, x1, y1;  // the non-empty pixels, inclusive; x1 < x0 for none
     Texture::Stored kept;
   };
   const Case cases[] = {
-      {"corner.png", 0, 0, 5, 4, {0, 0, 7, 6}},      // no ring beyond the picture's own edges
-      {"empty.png", 1, 1, 0, 0, {0, 0, 1, 1}},       // one empty pixel draws the same
-      {"full.png", 1, 1, 18, 18, {0, 0, 20, 20}},    // the ring reaches the edges: kept whole
-      {"band.png", 0, 9, 19, 10, {0, 8, 20, 4}},     // a band across the middle
+      {"corner.png", 160, 0, 0, 5, 4, {0, 0, 7, 6}},       // no ring beyond the picture's edges
+      {"empty.png", 160, 1, 1, 0, 0, {0, 0, 1, 1}},        // one empty pixel draws the same
+      {"full.png", 160, 1, 1, 158, 158, {0, 0, 160, 160}},  // the ring reaches the edges
+      {"band.png", 160, 0, 79, 159, 80, {0, 78, 160, 4}},   // a band across the middle
+      {"little.png", 100, 10, 10, 89, 89, {0, 0, 100, 100}},  // 13 kB to save: kept whole
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     PixelImage img;
-    img.width = 20;
-    img.height = 20;
-    img.rgba.assign(20 * 20 * 4, 0);
+    img.width = c.size;
+    img.height = c.size;
+    img.rgba.assign(static_cast<size_t>(c.size) * c.size * 4, 0);
     for (int y = c.y0; y <= c.y1; ++y) {
-      for (int x = c.x0; x <= c.x1; ++x) img.rgba[(static_cast<size_t>(y) * 20 + x) * 4 + 3] = 255;
+      for (int x = c.x0; x <= c.x1; ++x) {
+        img.rgba[(static_cast<size_t>(y) * c.size + x) * 4 + 3] = 255;
+      }
     }
     ASSERT_TRUE(writePng(img, (dir_ / c.file).string()));
     Texture* t = TextureCache::shared().addImage(c.file);
@@ -344,6 +348,6 @@ TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
     EXPECT_EQ(t->stored().y, c.kept.y);
     EXPECT_EQ(t->stored().width, c.kept.width);
     EXPECT_EQ(t->stored().height, c.kept.height);
-    EXPECT_EQ(t->size(), Size(20, 20));
+    EXPECT_EQ(t->size(), Size(static_cast<float>(c.size), static_cast<float>(c.size)));
   }
 }
