@@ -177,6 +177,15 @@ void MakeOverView::buildPanel() {
       const Callback cb = kCallbacks[c];
       MenuItemImage* b = MenuItemImage::create(picture, picture, [this, cb](MenuItem* item) { (this->*cb)(item); });
       b->setTag(l.rowBase + n);
+      if (l.buttonPicture.scale != 1) {
+        const Size box = b->getContentSize();
+        for (Sprite* s : {b->getNormalImage(), b->getSelectedImage()}) {
+          if (!s) continue;
+          s->setAnchorPoint(l.buttonPicture.middle);
+          s->setPosition({box.width / 2, box.height / 2});
+          s->setScale(l.buttonPicture.scale);
+        }
+      }
       // The foundation row waits folded at the fly-out start; the others are parked.
       b->setPosition(c == Blush ? kFlyOutStart : kParked);
       buttons_[static_cast<size_t>(c)][static_cast<size_t>(n - 1)] = b;

@@ -37,8 +37,20 @@ inline constexpr FacePicture kHair{"MV_char_hair.png", {836, 401}, 10};
 enum Category { Blush, Shadow, Lash, Brow, Lips, kCategoryCount };
 inline constexpr int kShadeCount = 5;
 
+/// How a shade button draws its picture: at `scale`, the picture's point `middle` (a share of its
+/// size, from its bottom left) on the button's centre. The button itself (its size, its touch area,
+/// its own scale) stays the picture's.
+struct ButtonPicture {
+  float scale = 1;
+  Vec2 middle{0.5f, 0.5f};
+};
+/// The brow buttons are her brows as her face shows them, a pair 166 wide in the top part of their
+/// picture: at 0.55 about the brows' middle they stand in their wells with a clear gap between them.
+inline constexpr ButtonPicture kBrowButtonPicture{0.55f, {0.5f, 0.76f}};
+
 /// What a category shows on her face: the picture for shade N (%d), the plain picture, where it
-/// stands (the eyelashes also per shade), whether the plain look hides it, and its burst point.
+/// stands (the eyelashes also per shade), whether the plain look hides it, and its burst point; and
+/// its row of shade buttons.
 struct FaceLook {
   const char* chosen;   // "%d" = the shade, 1..5
   const char* plain;
@@ -48,12 +60,13 @@ struct FaceLook {
   int rowBase;          // shade button N has tag rowBase + N
   const char* button;   // the shade button picture, "%d" = N
   Vec2 burst;           // scene coordinates
+  ButtonPicture buttonPicture{};
 };
 inline constexpr FaceLook kLooks[kCategoryCount] = {
     {"MK_usefoundation0%d.png", "MK_usefoundation01.png", {765, 425}, 10, true, 10, "MK_foundation0%d.png", {754, 392}},
     {"MK_useeyeshadowBrush0%d.png", "MK_useeyeshadowBrush01.png", {765, 501}, 5, true, 20, "MK_eyeshadowBrush0%d.png", {754, 492}},
     {"MK_useeyelash0%d.png", "MK_eyelashdefault.png", {763, 506}, 6, false, 30, "MK_eyelash0%d.png", {754, 492}},
-    {"MK_eye_brow0%d.png", "Mk_eye_browdefault.png", {767, 524}, 7, false, 40, "MK_eye_brow0%d.png", {754, 513}},
+    {"MK_eye_brow0%d.png", "Mk_eye_browdefault.png", {767, 524}, 7, false, 40, "MK_eye_brow0%d.png", {754, 513}, kBrowButtonPicture},
     {"MK_uselips0%d.png", "MV_ch_lips02.png", {753, 396}, 10, true, 50, "MK_lips0%d.png", {754, 392}},
 };
 /// A chosen eyelash stands at (764, yN) for shade N.

@@ -1,10 +1,11 @@
 // The bath as a child sees it, read from the drawn frame: the shampoo and its foam sit on her hair,
-// her arm and leg belong to her, the flowers float in the water and sink when it drains, the shower
-// is in view and its pointer beside it.
+// her arm and leg belong to her, the foam heaps and the flowers lie in the tub and the flowers sink
+// when it drains, the shower is in view and its pointer beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,41 @@ TEST(BathArt, HerArmAndLegBelongToHerAndShowNoCutEnd) {
       << "the arm lies " << gap(frame.opaqueBox(hand[0]), her) << " units from her";
   EXPECT_LE(visibleCutEnds(frame, hand[0]), 3) << "the arm ends in a cut";
   EXPECT_LE(visibleCutEnds(frame, leg[0]), 3) << "the leg ends in a cut";
+}
+
+TEST(BathArt, TheFoamHeapsLieInTheTubNotOnTheWall) {
+  // The heaps breathe about their centres: look at them small, large and on the way back.
+  for (double at : {0.0, 1.9, 3.0}) {
+    Bath bath;
+    bath.advance(at);
+    const DrawnScene frame = drawn(bath);
+    const std::vector<int> tub = frame.callsOf("BV_TABbackgrounds_ipad.png"), water = frame.callsOf("bath_water.png");
+    ASSERT_EQ(tub.size(), 1u);
+    ASSERT_EQ(water.size(), 1u);
+    std::vector<int> heaps = frame.callsOf("BV_bubble_bath1.png");
+    for (int i : frame.callsOf("BV_bubble_bath.png")) heaps.push_back(i);
+    ASSERT_EQ(heaps.size(), std::size(bath::kTubFoam) + 1);
+    for (int heap : heaps) {
+      // Every point of the heap on the screen has the tub or its water behind it, not the wall.
+      int shown = 0, onWall = 0;
+      float highest = 0;
+      for (const engine::Vec2& p : frame.opaquePoints(heap)) {
+        if (p.x < 0 || p.x > 1024 || p.y < 0 || p.y > 768) continue;
+        ++shown;
+        const auto inTub = [&](int call) {
+          const auto t = frame.texelAt(call, p);
+          return t && t->a >= DrawnScene::kSeen;
+        };
+        if (!inTub(tub[0]) && !inTub(water[0])) {
+          ++onWall;
+          highest = std::max(highest, p.y);
+        }
+      }
+      EXPECT_GT(shown, 2000) << frame.calls()[static_cast<size_t>(heap)].texture << " at " << at << " s";
+      EXPECT_EQ(onWall, 0) << frame.calls()[static_cast<size_t>(heap)].texture << " at " << at << " s: " << onWall
+                           << " points on the wall, up to y " << highest;
+    }
+  }
 }
 
 TEST(BathArt, TheFlowersLandInTheWaterAndSinkWhenItDrains) {

@@ -203,10 +203,14 @@ def pink_water(ctx, w, h):
         S.flat(ctx, 'white', 0.5)
 
 
-def foam_heap(ctx, w, h, seed=1):
-    S.foam(ctx, 4, 4, w - 8, h - 8, seed=seed)
+def foam_heap(ctx, w, h, seed=1, heap=None):
+    """A heap of foam heap pixels high (the whole picture if not given) resting on the picture's
+    bottom edge; above it the picture stays clear."""
+    heap = heap or h
+    top = h - heap
+    S.foam(ctx, 4, top + 4, w - 8, heap - 8, seed=seed)
     for i in range(3):
-        S.bubble(ctx, w * (0.25 + 0.25 * i), h * 0.25, h * 0.1)
+        S.bubble(ctx, w * (0.25 + 0.25 * i), top + heap * 0.25, heap * 0.1)
 
 
 HAND_AT = (132.0, 302.0)          # where the game puts BV_charhand.png (its centre)
@@ -569,7 +573,10 @@ for _i, _n in enumerate(family('BV_wallbubbles%d.png', range(1, 4))):
 picture('bath_water.png', 960, 346, water, plug=(470 - (238 - 480), 275 - 28), note='fills the tub up to y 275')
 picture('bath_water1.png', 384, 144, pink_water, note='scaled 2.5 x 2.4 it covers bath_water.png')
 picture('BV_bubble_bath1.png', 260, 120, foam_heap, seed=1)
-picture('BV_bubble_bath.png', 220, 110, foam_heap, seed=2)
+# The smaller heap stands in the tub twice, centred at (66, 374) and (377, 426), both above the
+# rim (y 335): its foam, 80 high at the bottom of a 352-high picture, floats on the water from
+# y 198 and from y 250, its top (at most 330) below the rim even when it breathes to 1.05.
+picture('BV_bubble_bath.png', 220, 352, foam_heap, seed=2, heap=80, note='the foam in the bottom 80 pixels')
 # Her other arm reaches from her shoulder (616, 442) to the rim at (664, 328): the picture spreads
 # that far either side of its place (132, 302), transparent but for the arm.
 picture('BV_charhand.png', 1112, 320, char_hand, note='her other arm, down to the rim at her side')

@@ -230,7 +230,9 @@ for _n in family('MK_usefoundation0%d.png', range(1, 6)):
     picture(_n, 300, 110, face_part, pos=(765, 425), part='blush', n=int(_n[-5]))
 for _n in family('MK_uselips0%d.png', range(1, 6)):
     picture(_n, 110, 60, face_part, pos=(753, 396), part='lips', n=int(_n[-5]))
-# The brow pictures are both the eyebrow row's buttons and the brows on her face.
+# The brow pictures are both the eyebrow row's buttons and the brows on her face; the buttons draw
+# them at 0.55 about the brows' middle (at 0.76 of the picture's height from its bottom), so keep
+# the brows in the top part of the picture.
 for _n in family('MK_eye_brow0%d.png', range(1, 6)):
     picture(_n, 190, 70, face_part, pos=(767, 524), part='brows', n=int(_n[-5]),
             note='also the eyebrow shade button')
