@@ -199,7 +199,7 @@ HER = HeadFrame((BODY_AT[0] + (159.5 - 115) * BODY_SCALE, BODY_AT[1] + (401.0 - 
                 58.0 * BODY_SCALE)
 HINGE_Y = 500.0                            # where the backrest meets the seat
 BACK = ((684, HINGE_Y), (852, HINGE_Y), (830, 736), (706, 736))   # backrest: lower left, lower right, top
-SEAT = ((684, HINGE_Y), (852, HINGE_Y), (876, 362), (640, 362))   # seat: hinge, then the foot end
+SEAT = ((684, HINGE_Y), (852, HINGE_Y), (876, 370), (640, 370))   # seat: hinge, then the foot end
 PROP = ((836, 660), (872, HINGE_Y - 4))   # the backrest's prop, behind it on the right
 FOOT_FACE = 13.0                          # the foot end's frame, seen from the front
 POOL_RIM = 340.0
@@ -233,7 +233,7 @@ def lounger(ctx, w, h):
     S.stroke(ctx, 'chrome', 7)
     # Its two front legs under the foot end.
     for x in (fl[0] + 16, fr[0] - 16):
-        S.rrect(ctx, x - 5, fl[1] - FOOT_FACE - 14, 10, 18, 4)
+        S.rrect(ctx, x - 5, fl[1] - FOOT_FACE - 10, 10, 14, 4)
         S.paint(ctx, 'chrome', lw=2, line=S.hexc('#A0B4C8'), light=0.1)
     # The frame: backrest and seat, then the foot end's edge towards us.
     frame_line = S.hexc('#A0B4C8')
