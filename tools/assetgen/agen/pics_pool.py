@@ -75,20 +75,40 @@ def surface(ctx, w, h, frame=1):
 
 
 def umbrella(ctx, w, h):
-    ctx.move_to(w / 2, h)
-    ctx.line_to(w / 2, h * 0.3)
+    """A parasol beside the deck chair: its pole, and a dome of coral and white gores with a
+    scalloped hem, high in the picture so it shows above and beside her on the chair."""
+    cx, r = w / 2, w * 0.48
+    top, hem = 14.0, 92.0
+    n = 6
+    ctx.move_to(cx, h)
+    ctx.line_to(cx, top + 6)
     S.stroke(ctx, 'wood_dark', 8)
-    n = 8
-    cx, cy, r = w / 2, h * 0.32, w * 0.48
-    for i in range(n):
-        a0 = math.pi + i * math.pi / n
-        a1 = a0 + math.pi / n
-        ctx.move_to(cx, cy - r * 0.45)
-        ctx.line_to(cx + math.cos(a0) * r, cy + math.sin(a0) * r * 0.45 + r * 0.1)
-        ctx.line_to(cx + math.cos(a1) * r, cy + math.sin(a1) * r * 0.45 + r * 0.1)
+
+    def dome():
+        ctx.move_to(cx - r, hem)
+        ctx.curve_to(cx - r, top + 22, cx - r * 0.45, top, cx, top)
+        ctx.curve_to(cx + r * 0.45, top, cx + r, top + 22, cx + r, hem)
+        for i in range(n, 0, -1):
+            x0, x1 = cx - r + i * 2 * r / n, cx - r + (i - 1) * 2 * r / n
+            ctx.curve_to(x0 - (x0 - x1) * 0.2, hem + 12, x1 + (x0 - x1) * 0.2, hem + 12, x1, hem)
         ctx.close_path()
-        S.paint(ctx, 'coral' if i % 2 else 'white', lw=2.5, line=S.darker('coral', 0.3), light=0.2)
-    S.circle(ctx, cx, cy - r * 0.45, 8)
+    dome()
+    S.paint(ctx, 'white', lw=2.5, line=S.darker('coral', 0.3), light=0.2)
+    ctx.save()
+    dome()
+    ctx.clip()
+    for i in range(0, n, 2):
+        x0, x1 = cx - r + i * 2 * r / n, cx - r + (i + 1) * 2 * r / n
+        ctx.move_to(cx, top)
+        ctx.curve_to(cx + (x0 - cx) * 0.55, top + 8, x0, hem - 30, x0, hem + 14)
+        ctx.line_to(x1, hem + 14)
+        ctx.curve_to(x1, hem - 30, cx + (x1 - cx) * 0.55, top + 8, cx, top)
+        ctx.close_path()
+        S.paint(ctx, 'coral', outline=False, light=0.2)
+    ctx.restore()
+    dome()
+    S.stroke(ctx, S.darker('coral', 0.3), 2.5)
+    S.circle(ctx, cx, top, 7)
     S.paint(ctx, 'gold', lw=2)
 
 
@@ -329,7 +349,7 @@ def lying(ctx, w, h, arms='rest'):
         _foot_flat(ctx, 806, 426)
         ctx.transform(HER.matrix())
         # Her left arm folded behind her head: the elbow shows beside her hair.
-        _her_arm(ctx, (-0.92, -1.5), (-1.62, 0.5), (-0.55, 0.95))
+        _her_arm(ctx, (-0.92, -1.5), (-1.58, 0.3), (-0.55, 0.95))
         # Shoulders and swimsuit, her lap at the hinge.
         # Her hips are nearer to us than her shoulders: a little wider.
         S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.05, -1.35), (1.02, -2.3), (1.2, -2.9), (0.7, -3.18),
