@@ -212,9 +212,8 @@ CHAIR_AT = (755, 504)                     # chair_on_down_02_new.png, 250 x 500
 BODY_AT, BODY_SCALE = (727, 508), 0.9     # chair-body.png, 230 x 466
 POSE_B_AT, POSE_B_SCALE = (731, 471), 0.9                  # her arm at rest
 POSE_A_AT, POSE_A_SCALE = (729, 461), (0.95, 1.0)          # her arm with the drink
-# chair-body.png is 230 x 466: the head skeleton sits on it with its eyes at (159.5, 401).
-BODY_FRAME = HeadFrame((159.5, 401.0), 58.0)
-# The same head in design units: her eyes at (767, 659), one head unit 52.2 across.
+# Her head in design units: the skeleton's eyes sit at (159.5, 401) of chair-body.png (y up), 58
+# pixels to a head unit, so at (767, 659) of the scene, one head unit 52.2 across.
 HER = HeadFrame((BODY_AT[0] + (159.5 - 115) * BODY_SCALE, BODY_AT[1] + (401.0 - 233) * BODY_SCALE),
                 58.0 * BODY_SCALE)
 HINGE_Y = 500.0                            # where the backrest meets the seat
@@ -222,16 +221,11 @@ BACK = ((684, HINGE_Y), (852, HINGE_Y), (830, 736), (706, 736))   # backrest: lo
 SEAT = ((684, HINGE_Y), (852, HINGE_Y), (876, 370), (640, 370))   # seat: hinge, then the foot end
 PROP = ((836, 660), (872, HINGE_Y - 4))   # the backrest's prop, behind it on the right
 FOOT_FACE = 13.0                          # the foot end's frame, seen from the front
-POOL_RIM = 340.0
 KNEE = (803, 538)                          # her left knee, drawn up (her right hand rests on it)
 
 
 def _lerp(a, b, t):
     return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
-
-
-def _quad(ctx, q):
-    S.poly(ctx, q)
 
 
 def lounger(ctx, w, h):
@@ -258,9 +252,9 @@ def lounger(ctx, w, h):
     # The frame: backrest and seat, then the foot end's edge towards us.
     frame_line = S.hexc('#A0B4C8')
     for q in (BACK, SEAT):
-        _quad(ctx, q)
+        S.poly(ctx, q)
         S.paint(ctx, 'white', lw=3, line=frame_line, light=0.0)
-    _quad(ctx, (fl, fr, (fr[0], fr[1] - FOOT_FACE), (fl[0], fl[1] - FOOT_FACE)))
+    S.poly(ctx, (fl, fr, (fr[0], fr[1] - FOOT_FACE), (fl[0], fl[1] - FOOT_FACE)))
     S.paint(ctx, 'chrome', lw=3, line=frame_line, light=0.3)
     # The cushion, inset in the frame, with its tufting lines: even on the backrest, closer
     # together towards the hinge on the seat (it goes away from us there).
@@ -270,7 +264,7 @@ def lounger(ctx, w, h):
                _lerp(SEAT[2], SEAT[0], 0.07), _lerp(SEAT[3], SEAT[1], 0.07))
     for q, rows, darker in ((back_in, [i / 7.0 for i in range(1, 7)], 0.0),
                             (seat_in, [1 - (1 - i / 5.0) ** 1.6 for i in range(1, 5)], 0.06)):
-        _quad(ctx, q)
+        S.poly(ctx, q)
         S.paint(ctx, S.darker('turquoise', darker), lw=2, light=0.2)
         for t in rows:
             a, b = _lerp(q[0], q[3], t), _lerp(q[1], q[2], t)
