@@ -38,6 +38,7 @@ Action* floatBob(float wait) {
 }
 
 constexpr int kChatterTag = 7201;  // the running chatter (on the chair or in the water)
+constexpr int kSwimMoveTag = 7202;  // her swim across the water to a float
 
 }  // namespace
 
@@ -478,7 +479,9 @@ void Pool_View::swimTo(Float f) {
   std::vector<std::string> frames(std::begin(kSwimFrames), std::end(kSwimFrames));
   frames.emplace_back(stop.arrivalFrame);
   body_->runAction(Animate::create(frames, kSwimFrameTime));
-  body_->runAction(MoveTo::create(kSwimTime, target + stop.swimOffset));
+  Action* swim = MoveTo::create(kSwimTime, target + stop.swimOffset);
+  swim->setTag(kSwimMoveTag);
+  body_->runAction(swim);
   scheduleOnce(&Pool_View::body_pos1, kSwimTime);
   isFloatsOpen = false;
   floatUsed = f;
@@ -506,6 +509,8 @@ void Pool_View::body_pos1(float) {
   place_ = 1;
   const FloatStop& stop = floatUsed == Ball ? kBallStop : kTubeStop;
   if (PoolPart) PoolPart->ResetParticle(false, stop.burstAt, 0.1f, true);
+  // The swim's last step must not carry her body off from under her head again.
+  body_->stopActionByTag(kSwimMoveTag);
   body_->setPosition(stop.bodyAt);
   head_->setPosition(stop.headAt);
   head_->setVisible(true);

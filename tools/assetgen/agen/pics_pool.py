@@ -75,35 +75,41 @@ def surface(ctx, w, h, frame=1):
 
 
 def umbrella(ctx, w, h):
-    ctx.move_to(w / 2, h)
-    ctx.line_to(w / 2, h * 0.3)
+    """A parasol beside the deck chair: its pole, and a dome of coral and white gores with a
+    scalloped hem, high in the picture so it shows above and beside her on the chair."""
+    cx, r = w / 2, w * 0.48
+    top, hem = 14.0, 92.0
+    n = 6
+    ctx.move_to(cx, h)
+    ctx.line_to(cx, top + 6)
     S.stroke(ctx, 'wood_dark', 8)
-    n = 8
-    cx, cy, r = w / 2, h * 0.32, w * 0.48
-    for i in range(n):
-        a0 = math.pi + i * math.pi / n
-        a1 = a0 + math.pi / n
-        ctx.move_to(cx, cy - r * 0.45)
-        ctx.line_to(cx + math.cos(a0) * r, cy + math.sin(a0) * r * 0.45 + r * 0.1)
-        ctx.line_to(cx + math.cos(a1) * r, cy + math.sin(a1) * r * 0.45 + r * 0.1)
+
+    def dome():
+        ctx.move_to(cx - r, hem)
+        ctx.curve_to(cx - r, top + 22, cx - r * 0.45, top, cx, top)
+        ctx.curve_to(cx + r * 0.45, top, cx + r, top + 22, cx + r, hem)
+        for i in range(n, 0, -1):
+            x0, x1 = cx - r + i * 2 * r / n, cx - r + (i - 1) * 2 * r / n
+            ctx.curve_to(x0 - (x0 - x1) * 0.2, hem + 12, x1 + (x0 - x1) * 0.2, hem + 12, x1, hem)
         ctx.close_path()
-        S.paint(ctx, 'coral' if i % 2 else 'white', lw=2.5, line=S.darker('coral', 0.3), light=0.2)
-    S.circle(ctx, cx, cy - r * 0.45, 8)
+    dome()
+    S.paint(ctx, 'white', lw=2.5, line=S.darker('coral', 0.3), light=0.2)
+    ctx.save()
+    dome()
+    ctx.clip()
+    for i in range(0, n, 2):
+        x0, x1 = cx - r + i * 2 * r / n, cx - r + (i + 1) * 2 * r / n
+        ctx.move_to(cx, top)
+        ctx.curve_to(cx + (x0 - cx) * 0.55, top + 8, x0, hem - 30, x0, hem + 14)
+        ctx.line_to(x1, hem + 14)
+        ctx.curve_to(x1, hem - 30, cx + (x1 - cx) * 0.55, top + 8, cx, top)
+        ctx.close_path()
+        S.paint(ctx, 'coral', outline=False, light=0.2)
+    ctx.restore()
+    dome()
+    S.stroke(ctx, S.darker('coral', 0.3), 2.5)
+    S.circle(ctx, cx, top, 7)
     S.paint(ctx, 'gold', lw=2)
-
-
-def lounger(ctx, w, h):
-    """A deck chair from above: frame, slats and a striped towel."""
-    S.rrect(ctx, 8, 8, w - 16, h - 16, 30)
-    S.paint(ctx, 'white', lw=4, line=S.hexc('#A0B4C8'), light=0.0)
-    S.rrect(ctx, 26, 26, w - 52, h - 52, 22)
-    S.paint(ctx, 'turquoise', lw=3, light=0.25)
-    for y in range(40, h - 40, 36):
-        ctx.move_to(30, y)
-        ctx.line_to(w - 30, y)
-        S.stroke(ctx, 'white', 6, 0.6)
-    S.rrect(ctx, 40, 30, w - 80, 110, 30)
-    S.paint(ctx, 'white', lw=3, line=S.hexc('#C0D0DC'), light=0.0)
 
 
 def side_object(ctx, w, h, kind, seed):
@@ -196,52 +202,179 @@ def thought(ctx, w, h, wish):
     ctx.restore()
 
 
-# --- her body, lying and swimming ---------------------------------------------------------------
-# chair-body.png is 230 x 466: the head skeleton sits on it with its eyes at (159.5, 401).
-BODY_FRAME = HeadFrame((159.5, 401.0), 58.0)
+# --- her body on the deck chair -----------------------------------------------------------------
+# The chair and her body are drawn in design units (y up) through where the scene shows each
+# picture, so the body lies on the chair's cushion and the arm pictures meet her shoulders.
+# The chair stands on the deck (its foot above the pool's rim at y 340) and is seen from its foot
+# end: the backrest leans back behind her shoulders and head, the seat comes towards us, so her
+# legs lie along it, foreshortened, with the soles of her feet towards us.
+CHAIR_AT = (755, 504)                     # chair_on_down_02_new.png, 250 x 500
+BODY_AT, BODY_SCALE = (727, 508), 0.9     # chair-body.png, 230 x 466
+POSE_B_AT, POSE_B_SCALE = (731, 471), 0.9                  # her arm at rest
+POSE_A_AT, POSE_A_SCALE = (729, 461), (0.95, 1.0)          # her arm with the drink
+# Her head in design units: the skeleton's eyes sit at (159.5, 401) of chair-body.png (y up), 58
+# pixels to a head unit, so at (767, 659) of the scene, one head unit 52.2 across.
+HER = HeadFrame((BODY_AT[0] + (159.5 - 115) * BODY_SCALE, BODY_AT[1] + (401.0 - 233) * BODY_SCALE),
+                58.0 * BODY_SCALE)
+HINGE_Y = 500.0                            # where the backrest meets the seat
+BACK = ((684, HINGE_Y), (852, HINGE_Y), (830, 736), (706, 736))   # backrest: lower left, lower right, top
+SEAT = ((684, HINGE_Y), (852, HINGE_Y), (876, 370), (640, 370))   # seat: hinge, then the foot end
+PROP = ((836, 660), (872, HINGE_Y - 4))   # the backrest's prop, behind it on the right
+FOOT_FACE = 13.0                          # the foot end's frame, seen from the front
+KNEE = (803, 538)                          # her left knee, drawn up (her right hand rests on it)
 
 
-# The chair poses are laid over the body: pose B (her arms at rest) at (731, 471) and scale 0.9,
-# pose A (her arms with the drink) at (729, 461) and scale (0.95, 1), the body at (727, 508) and 0.9.
-# Each pose picture is drawn so that, placed there, its arms land on the body's shoulders:
-# (offset from the picture's centre in pixels, y up; scale against the body picture's).
-POSE_B = ((727 - 731) / 0.9, (508 - 471) / 0.9, 1.0, 1.0)
-POSE_A = ((727 - 729) / 0.95, (508 - 461) / 1.0, 0.9 / 0.95, 0.9)
+def _lerp(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
 
 
-def lying(ctx, w, h, arms='rest', drink_in_hand=False, pose=None):
-    """Her body lying on the chair, seen from above; arms: 'rest', 'none' (the body alone), 'only'
-    (the arms alone), 'lift1', 'lift2' (the arms alone, raising the drink). `pose` lays a picture
-    shown as one of the chair poses over the body (POSE_A, POSE_B)."""
-    ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
-    if pose:
-        dx, dy, kx, ky = pose
-        ctx.translate(w / 2 + dx, h / 2 + dy)
-        ctx.scale(kx, ky)
-        ctx.translate(-w / 2, -h / 2)
-    ctx.transform(BODY_FRAME.matrix())
-    if arms in ('rest', 'none'):
-        for s in (-1, 1):
-            S.rrect(ctx, s * 0.45 - 0.27, -6.6, 0.54, 3.2, 0.27)
-            S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
-            S.ellipse(ctx, s * 0.5, -6.6, 0.3, 0.35)
-            S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
-        S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.05, -1.35), (1.0, -3.2), (1.1, -3.8), (-1.1, -3.8), (-1.0, -3.2), (-1.05, -1.35)], True, 0.35)
+def lounger(ctx, w, h):
+    """The deck chair from its foot end: a white frame with a turquoise cushion, the backrest
+    leaning back with a pillow at its top, the seat coming towards us, and its shadow on the
+    deck."""
+    place.world_into_picture(ctx, w, h, CHAIR_AT)
+    fl, fr = SEAT[3], SEAT[2]
+    # Its shadow on the deck, to the lower right.
+    S.smooth(ctx, [(fl[0] + 6, fl[1] - 20), (fr[0] + 8, fr[1] - 22), (fr[0] + 6, fr[1] + 40),
+                   (SEAT[1][0] + 14, HINGE_Y + 40)], True, 0.4)
+    S.flat(ctx, S.hexc('#B98A4E', 0.28))
+    # The prop holding the backrest up, seen beside it.
+    ctx.move_to(*PROP[0])
+    ctx.line_to(*PROP[1])
+    S.stroke(ctx, S.hexc('#A0B4C8'), 12)
+    ctx.move_to(*PROP[0])
+    ctx.line_to(*PROP[1])
+    S.stroke(ctx, 'chrome', 7)
+    # Its two front legs under the foot end.
+    for x in (fl[0] + 16, fr[0] - 16):
+        S.rrect(ctx, x - 5, fl[1] - FOOT_FACE - 10, 10, 14, 4)
+        S.paint(ctx, 'chrome', lw=2, line=S.hexc('#A0B4C8'), light=0.1)
+    # The frame: backrest and seat, then the foot end's edge towards us.
+    frame_line = S.hexc('#A0B4C8')
+    for q in (BACK, SEAT):
+        S.poly(ctx, q)
+        S.paint(ctx, 'white', lw=3, line=frame_line, light=0.0)
+    S.poly(ctx, (fl, fr, (fr[0], fr[1] - FOOT_FACE), (fl[0], fl[1] - FOOT_FACE)))
+    S.paint(ctx, 'chrome', lw=3, line=frame_line, light=0.3)
+    # The cushion, inset in the frame, with its tufting lines: even on the backrest, closer
+    # together towards the hinge on the seat (it goes away from us there).
+    back_in = (_lerp(BACK[0], BACK[2], 0.06), _lerp(BACK[1], BACK[3], 0.06),
+               _lerp(BACK[2], BACK[0], 0.04), _lerp(BACK[3], BACK[1], 0.04))
+    seat_in = (_lerp(SEAT[0], SEAT[2], 0.07), _lerp(SEAT[1], SEAT[3], 0.07),
+               _lerp(SEAT[2], SEAT[0], 0.07), _lerp(SEAT[3], SEAT[1], 0.07))
+    for q, rows, darker in ((back_in, [i / 7.0 for i in range(1, 7)], 0.0),
+                            (seat_in, [1 - (1 - i / 5.0) ** 1.6 for i in range(1, 5)], 0.06)):
+        S.poly(ctx, q)
+        S.paint(ctx, S.darker('turquoise', darker), lw=2, light=0.2)
+        for t in rows:
+            a, b = _lerp(q[0], q[3], t), _lerp(q[1], q[2], t)
+            ctx.move_to(a[0] + 4, a[1])
+            ctx.line_to(b[0] - 4, b[1])
+            S.stroke(ctx, 'white', 4, 0.55)
+    # The fold at the hinge: the backrest's shade on the seat.
+    a, b = seat_in[0], seat_in[1]
+    ctx.rectangle(a[0], a[1] - 12, b[0] - a[0], 12)
+    S.flat(ctx, S.hexc('#1E8A96', 0.25))
+    # The pillow behind her head.
+    S.rrect(ctx, 716, 664, 104, 62, 24)
+    S.paint(ctx, 'white', lw=3, line=S.hexc('#C0D0DC'), light=0.0)
+
+
+def _leg(ctx, hip, knee, ankle, w_hip, w_ankle):
+    """A leg lying towards us, hip to ankle (design units): thigh and shin as one tapered shape."""
+    dx, dy = ankle[0] - hip[0], ankle[1] - hip[1]
+    n = math.hypot(dx, dy) or 1.0
+    nx, ny = -dy / n, dx / n
+    widths = ((hip, w_hip / 2), (knee, (w_hip + w_ankle) / 4 + 1), (ankle, w_ankle / 2))
+    left = [(p[0] + nx * r, p[1] + ny * r) for p, r in widths]
+    right = [(p[0] - nx * r, p[1] - ny * r) for p, r in reversed(widths)]
+    S.smooth(ctx, left + right, True, 0.3)
+    S.paint(ctx, 'skin', lw=2.5, line='skin_line', light=0.1)
+
+
+def _sole(ctx, cx, cy, tilt):
+    """A foot seen from its sole: heel at the bottom, toes up (she lies with her toes to the sky)."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(math.radians(tilt))
+    ctx.scale(1.25, 1.25)
+    S.smooth(ctx, [(0, -15), (9, -9), (11, 6), (8, 15), (0, 17), (-8, 15), (-10, 6), (-8, -9)], True, 0.45)
+    S.paint(ctx, 'skin', lw=2.5, line='skin_line', light=0.1)
+    S.ellipse(ctx, 0, -9, 5, 4)
+    S.flat(ctx, S.hexc('#F7C2A6', 0.8))
+    for i, (x, y, r) in enumerate(((-6.5, 15.5, 3.3), (-2.2, 18.5, 3.0), (2.0, 19.0, 2.8), (5.6, 17.5, 2.5), (8.4, 14.5, 2.2))):
+        S.circle(ctx, x, y, r)
+        S.paint(ctx, 'skin', lw=1.6, line='skin_line', light=0.1)
+    ctx.restore()
+
+
+def _foot_flat(ctx, cx, cy):
+    """A foot flat on the seat, its toes towards us."""
+    S.smooth(ctx, [(cx - 13, cy + 8), (cx + 13, cy + 8), (cx + 15, cy - 6), (cx, cy - 13), (cx - 15, cy - 6)], True, 0.5)
+    S.paint(ctx, 'skin', lw=2.5, line='skin_line', light=0.1)
+    for i in range(5):
+        S.circle(ctx, cx - 10 + i * 5, cy - 10 + abs(i - 1.5) * 0.8, 3.0 - i * 0.2)
+        S.paint(ctx, 'skin', lw=1.6, line='skin_line', light=0.1)
+
+
+def _her_arm(ctx, shoulder, elbow, hand, w=0.34):
+    PR.arm(ctx, shoulder[0], shoulder[1], elbow[0], elbow[1], w, hand=False)
+    PR.arm(ctx, elbow[0], elbow[1], hand[0], hand[1], w * 0.92)
+
+
+def lying(ctx, w, h, arms='rest'):
+    """Her body on the deck chair, head (the skeleton) excepted. arms: 'none' (the body: her legs
+    along the seat, her swimsuit against the backrest and her left arm behind her head), 'rest'
+    (her right arm resting on her tummy, as pose B), 'lift1', 'lift2' (raising the drink to her
+    mouth, as pose A)."""
+    if arms == 'none':
+        place.world_into_picture(ctx, w, h, BODY_AT, BODY_SCALE)
+        # Her shade under her, a little to the lower right (on the cushion here, on the sand where
+        # the map shows this picture alone).
+        S.smooth(ctx, [(716, 598), (830, 598), (842, 500), (834, 414), (812, 392), (770, 404), (732, 376),
+                       (714, 420), (712, 500)], True, 0.5)
+        S.flat(ctx, S.hexc('#1E3A46', 0.2))
+        # Her legs along the seat: from her hips at the hinge towards us, the soles of her feet at
+        # the chair's foot end.
+        # Her right leg lies straight along the seat, the sole of its foot towards us; her left knee
+        # is drawn up, its foot flat on the seat.
+        _leg(ctx, (746, HINGE_Y + 6), (740, 440), (736, 392), 35, 27)
+        _sole(ctx, 734, 379, -16)
+        _foot_flat(ctx, 806, 426)
+        ctx.transform(HER.matrix())
+        # Her left arm folded behind her head: the elbow shows beside her hair.
+        _her_arm(ctx, (-0.92, -1.5), (-1.58, 0.3), (-0.55, 0.95))
+        # Shoulders and swimsuit, her lap at the hinge.
+        # Her hips are nearer to us than her shoulders: a little wider.
+        S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.05, -1.35), (1.02, -2.3), (1.2, -2.9), (0.7, -3.18),
+                       (-0.7, -3.18), (-1.2, -2.9), (-1.02, -2.3), (-1.05, -1.35)], True, 0.35)
         S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
-        S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (0.95, -3.2), (1.1, -3.85), (-1.1, -3.85), (-0.95, -3.2)], True, 0.3)
+        S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (1.0, -2.3), (1.22, -2.9), (0.6, -2.92),
+                       (0, -3.26), (-0.6, -2.92), (-1.22, -2.9), (-1.0, -2.3)], True, 0.3)
         S.paint(ctx, 'pink', lw=PR.lw(ctx, 0.05), light=0.3)
-    if arms in ('rest', 'only'):
-        PR.arm(ctx, -0.95, -1.5, -1.25, -3.6, 0.34)
-        PR.arm(ctx, 0.95, -1.5, 1.25, -3.6, 0.34)
-    elif arms in ('lift1', 'lift2'):
-        PR.arm(ctx, -0.95, -1.5, -1.25, -3.6, 0.34)
-        hx, hy = (1.1, -1.6) if arms == 'lift1' else (0.35, -0.9)
-        PR.arm(ctx, 0.95, -1.5, hx, hy, 0.34)
-        ctx.save()
-        ctx.translate(hx, hy)
-        ctx.scale(0.013, -0.013)
-        drink(ctx, 70, 70, table=False)
-        ctx.restore()
+        # The drawn-up knee, in front of her tummy: its shin comes down towards us to the foot.
+        place.world_into_picture(ctx, w, h, BODY_AT, BODY_SCALE)
+        _leg(ctx, KNEE, (805, 482), (806, 436), 34, 27)
+        S.circle(ctx, KNEE[0], KNEE[1], 18)
+        S.paint(ctx, 'skin', lw=2.5, line='skin_line', light=0.15)
+        return
+    if arms == 'rest':
+        place.into_picture(ctx, w, h, HER, POSE_B_AT, POSE_B_SCALE)
+    else:
+        place.into_picture(ctx, w, h, HER, POSE_A_AT, POSE_A_SCALE)
+    shoulder = (0.95, -1.5)
+    if arms == 'rest':
+        _her_arm(ctx, shoulder, (1.12, -2.35), ((KNEE[0] - HER.x) / HER.ux - 0.1, (KNEE[1] - HER.y) / HER.uy + 0.05))
+        return
+    # Her elbow on her knee, the drink in front of her chest, then at her mouth.
+    hand = (0.75, -1.65) if arms == 'lift1' else (0.35, -0.9)
+    elbow = (1.0, -2.3) if arms == 'lift1' else (0.95, -2.2)
+    _her_arm(ctx, shoulder, elbow, hand)
+    ctx.save()
+    ctx.translate(hand[0], hand[1])
+    ctx.scale(0.013, -0.013)
+    drink(ctx, 70, 70, table=False)
+    ctx.restore()
 
 
 # body_ball_02.png and body_tube_02.png are 240 x 300, shown at scale (1, 0.8) with the head
@@ -276,11 +409,21 @@ def floating(ctx, w, h, holding):
     head is the skeleton's, so the picture stops at her shoulders."""
     ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
     ctx.transform(FLOAT_FRAMES[holding].matrix())
-    S.ellipse(ctx, 0, -3.4, 2.6, 1.0)
+    # The stirred water round her (inside the picture, so it shows no edge).
+    S.ellipse(ctx, 0, -3.4, 1.75, 0.75)
     S.flat(ctx, S.hexc('#FFFFFF', 0.3))
-    for s in (-1, 1):
-        S.rrect(ctx, s * 0.45 - 0.25, -5.6, 0.5, 2.4, 0.25)
-        S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
+    # Her legs under the water, treading it: seen only faintly, in the water's colour.
+    under = S.mix('skin', 'water_deep', 0.5)
+    for hip, knee, foot in (((-0.45, -3.3), (-0.85, -4.3), (-0.6, -5.2)), ((0.45, -3.3), (0.7, -4.45), (0.95, -5.0))):
+        for a, b, wd in ((hip, knee, 0.5), (knee, foot, 0.42)):
+            ctx.move_to(*a)
+            ctx.line_to(*b)
+            ctx.save()
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            ctx.set_line_width(wd)
+            ctx.set_source_rgba(under[0], under[1], under[2], 0.32)
+            ctx.stroke()
+            ctx.restore()
     S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.0, -1.35), (0.95, -3.4), (-0.95, -3.4), (-1.0, -1.35)], True, 0.35)
     S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
     S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (0.95, -3.45), (-0.95, -3.45)], True, 0.3)
@@ -410,10 +553,10 @@ picture('on-use.png', 84, 84, drink, table=False)
 picture('Hand_Tab.png', 120, 120, hand_tab)
 for _k, _n in enumerate(family('popup_popup0%d.png', (1, 2, 3)), 1):
     picture(_n, 140, 110, thought, wish=_k, note='grows from its lower-left corner above her head')
-picture('chair-body.png', 230, 466, lying, arms='none', note='her head (the skeleton) lies at the top, eyes at (159, 401)')
-picture('chair-body01.png', 230, 466, lying, arms='only', pose=POSE_B, note='her arms, over the body as pose B; pose A shows it too')
-picture('chair-body02.png', 230, 466, lying, arms='lift1', pose=POSE_A, note='her arms raising the drink, over the body as pose A')
-picture('chair-body03.png', 230, 466, lying, arms='lift2', pose=POSE_A, note='the drink at her mouth, over the body as pose A')
+picture('chair-body.png', 230, 466, lying, arms='none', note='her body reclining on the chair; her head (the skeleton) at the top, eyes at (159, 401)')
+picture('chair-body01.png', 230, 466, lying, arms='rest', note='her right arm at rest, over the body as pose B; pose A shows it too')
+picture('chair-body02.png', 230, 466, lying, arms='lift1', note='her right arm raising the drink, over the body as pose A')
+picture('chair-body03.png', 230, 466, lying, arms='lift2', note='the drink at her mouth, over the body as pose A')
 for _n in ['swimming0%d.png' % i for i in range(1, 6)]:
     picture(_n, 320, 200, swimmer, frame=int(_n[-5]), note='lying forward, head to the right')
 picture('body_ball_02.png', 240, 300, floating, holding='ball', note='her eyes (the head skeleton) at (128, 320), y up')

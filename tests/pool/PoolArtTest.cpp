@@ -1,0 +1,111 @@
+// The pool as a child sees it, read from the drawn frame: on the deck chair she lies along its seat,
+// and the chair stands on the deck, not in the water; at a float her body floats under her head
+// with her legs under the water.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DrawnScene.h"
+#include "PoolHarness.h"
+
+using game_test::DrawnScene;
+using pool_test::Pool;
+
+namespace {
+
+/// The pool's rim: the water lies below this line of the poolside.
+constexpr float kRim = 340;
+/// The head skeleton's atlas page.
+constexpr const char* kHeadPage = "swimming view.png";
+
+DrawnScene drawn(Pool& p) {
+  p.driver().step();
+  return DrawnScene(p.driver().recorder());
+}
+
+int onlyCall(const DrawnScene& frame, const std::string& picture) {
+  const std::vector<int> calls = frame.callsOf(picture);
+  EXPECT_EQ(calls.size(), 1u) << picture;
+  return calls.empty() ? -1 : calls[0];
+}
+
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
+  if (a.size.width <= 0) return b;
+  if (b.size.width <= 0) return a;
+  const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+  return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+float gap(const engine::Rect& a, const engine::Rect& b) {
+  const float dx = std::max({0.0f, b.minX() - a.maxX(), a.minX() - b.maxX()});
+  const float dy = std::max({0.0f, b.minY() - a.maxY(), a.minY() - b.maxY()});
+  return std::max(dx, dy);
+}
+
+}  // namespace
+
+TEST(PoolArt, OnTheChairSheLiesAlongItsSeatAndTheChairStandsOnTheDeck) {
+  Pool pool;
+  const DrawnScene frame = drawn(pool);
+  const int chair = onlyCall(frame, pool::kChairBack), body = onlyCall(frame, pool::kBody);
+  ASSERT_GE(chair, 0);
+  ASSERT_GE(body, 0);
+  const engine::Rect chairBox = frame.opaqueBox(chair), bodyBox = frame.opaqueBox(body);
+  EXPECT_GT(chairBox.minY(), kRim) << "the chair's foot stands in the pool";
+
+  // She lies on the chair: under (nearly) every opaque point of her body the chair shows; only
+  // her elbow, folded behind her head, may stick out beside the backrest.
+  const std::vector<engine::Vec2> points = frame.opaquePoints(body);
+  ASSERT_GT(points.size(), 500u);
+  int onChair = 0;
+  for (const engine::Vec2& p : points) {
+    const auto under = frame.texelAt(chair, p);
+    onChair += under && under->a >= DrawnScene::kSeen;
+  }
+  EXPECT_GE(static_cast<double>(onChair) / static_cast<double>(points.size()), 0.95);
+
+  // Her legs run along the seat to its foot end, on the deck side of the rim.
+  EXPECT_GT(bodyBox.minY(), kRim) << "her feet hang over the water";
+  EXPECT_LT(bodyBox.minY() - chairBox.minY(), 0.1f * chairBox.size.height)
+      << "her feet stop " << bodyBox.minY() - chairBox.minY() << " units short of the chair's foot";
+}
+
+TEST(PoolArt, AtAFloatHerBodyFloatsUnderHerHeadWithHerLegsUnderTheWater) {
+  struct Case {
+    const char* name;
+    engine::Vec2 tap;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"ball", Pool::kBall, pool::kBallStop.arrivalFrame},
+                        Case{"tube", Pool::kTube, pool::kTubeStop.arrivalFrame}}) {
+    SCOPED_TRACE(c.name);
+    Pool pool;
+    pool.tap(c.tap);
+    pool.advance(3.6);
+    ASSERT_EQ(pool.view->place(), 1) << "she is in the water";
+    const DrawnScene frame = drawn(pool);
+    const int body = onlyCall(frame, c.picture);
+    ASSERT_GE(body, 0);
+    engine::Rect head;
+    for (int call : frame.callsOf(kHeadPage)) head = unite(head, frame.opaqueBox(call));
+    ASSERT_GT(head.size.width, 0) << "her head is drawn";
+
+    // Her body meets her head, right under it.
+    const engine::Rect bodyBox = frame.opaqueBox(body);
+    EXPECT_LE(gap(bodyBox, head), 4) << "her body floats " << gap(bodyBox, head) << " units from her head";
+    EXPECT_NEAR(bodyBox.midX(), head.midX(), 0.2f * head.size.width) << "her body is not under her head";
+
+    // Her legs are seen through the water: nothing solid in the lowest sixth of her picture.
+    const engine::Rect drawnBox = frame.calls()[static_cast<size_t>(body)].bounds();
+    const float low = drawnBox.minY() + drawnBox.size.height / 6;
+    int solid = 0;
+    for (const engine::Vec2& p : frame.opaquePoints(body)) {
+      if (p.y >= low) continue;
+      const auto t = frame.texelAt(body, p);
+      solid += t && t->a >= 230;
+    }
+    EXPECT_EQ(solid, 0) << "her legs stand out of the water";
+  }
+}
