@@ -4,74 +4,14 @@
 // next button after one bite.
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
-#include "beachspa/Princess_Phase3.h"
+#include "SpaHarness.h"
 #include "engine/render/Sprite.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "party/DancePartyView.h"
 #include "shell/GameGlobals.h"
 
 namespace {
 
-using engine::Vec2;
-
-class Spa : private game_test::GeneratedAssets, public game_test::GameWorld {
- public:
-  explicit Spa(uint64_t seed = 1) : GameWorld("beachspa-play", seed) {
-    driver().run(Princess_Phase3::scene());
-    view = scene<Princess_Phase3>();
-    advance(5.6);  // touch comes on
-  }
-  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
-  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
-  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
-  void tap(Vec2 p) { down(p); up(p); }
-  void wiggle(Vec2 p, int n) {
-    for (int i = 0; i < n; ++i) move({p.x + (i % 2 ? 1.0f : -1.0f), p.y});
-  }
-
-  static constexpr Vec2 kTap{790, 235}, kHairColour2{909, 159}, kOverHair{600, 480}, kShower{121, 361},
-      kShowerOverHead{400, 470}, kTowel{179, 348}, kTowelOverFace{568, 370}, kMaskColour2{324, 189},
-      kOverFace{520, 440}, kLight2{904, 316}, kTub2{901, 230}, kSnack2{912, 161}, kPlate{362, 202},
-      kMouth{575, 370}, kNext{120, 120}, kFarAway{800, 650};
-
-  void fillTub() {
-    tap(kTap);
-    advance(2.5);
-    tap(kTap);
-    advance(4);
-  }
-  void spreadPack(Vec2 colour, Vec2 over) {
-    down(colour);
-    for (int i = 1; i <= 20; ++i) move(colour + (over - colour) * (static_cast<float>(i) / 20));
-    advance(10);
-  }
-  void wash() {
-    down(kShower);
-    move(kShowerOverHead);
-    wiggle(kShowerOverHead, 145);
-    up(kShowerOverHead);
-    advance(1.5);
-  }
-  void dry() {
-    down(kTowel);
-    move(kTowelOverFace);
-    wiggle(kTowelOverFace, 125);
-    up(kTowelOverFace);
-    advance(2);
-  }
-  void toDecorations() {
-    fillTub();
-    spreadPack(kHairColour2, kOverHair);
-    wash();
-    dry();
-    spreadPack(kMaskColour2, kOverFace);
-    wash();
-    dry();
-    advance(3);
-  }
-  Princess_Phase3* view = nullptr;
-};
+using beachspa_test::Spa;
 
 TEST(BeachSpaTap, OpensOnceAndClosesOnlyOnceTheWaterIsHighEnough) {
   Spa spa;

@@ -22,22 +22,57 @@ MASK = ['#7FE0B0', '#FFCC80', '#FF9EC8']      # face mask colours (cucumber, hon
 FOOD = ['#FF9EC8', '#FF7A6B', '#FFD84A']
 
 
+# The tub stands at design (510, 80), 560 x 260: its front rim's top edge runs at design y 171
+# (picture y 39). The girl's body ends there, so she sits in the tub behind its front.
+TUB_RIM_Y = 0.22
+TUB_RIM_TOP = 80 + 260 / 2 - 260 * (TUB_RIM_Y - 0.07)
+
+
 def spa_tub(ctx, w, h):
-    M.tub(ctx, w, h, color=S.hexc('#7FD8F5'))
+    """The spa's tub seen a little from above: the inside's back wall and back rim show over the
+    front rim, behind where she sits; then the front as the clawfoot tub has it."""
+    color = S.hexc('#7FD8F5')
+    rim = h * TUB_RIM_Y
+    S.ellipse(ctx, w / 2, rim, w * 0.475, rim - 4)
+    S.paint(ctx, 'white', lw=3, line=S.darker(color, 0.3), light=0.0)
+    S.ellipse(ctx, w / 2, rim + 3, w * 0.445, rim - 12)
+    S.vgrad(ctx, 8, rim, [(0, S.darker(color, 0.12)), (1, S.lighter(color, 0.25))])
+    M.tub(ctx, w, h, color=color)
+
+
+# Both water pictures stand on design (509, 163), anchor (0.5, 0), 800 x 140: picture x 0 is design
+# x 109, picture y 140 design y 163. The water fills the tub to its front rim (its lower edge lies
+# along the rim's top, design y 167) and spans the tub's opening; the foam heaps over it in the
+# middle, where she sits, and hides her body to the waist.
+WATER_AT = (509, 163)
 
 
 def spa_water(ctx, w, h, fill=False):
-    S.rrect(ctx, 4, 4, w - 8, h - 8, h * 0.4)
+    x0 = w / 2 + (510 - WATER_AT[0]) - 560 * 0.46
+    x1 = w / 2 + (510 - WATER_AT[0]) + 560 * 0.46
+    bottom = h - 4
+    crest = h - (200 - WATER_AT[1])
+    ctx.move_to(x0, bottom)
+    ctx.curve_to(x0 - 6, crest + 6, x0 + (x1 - x0) * 0.2, crest, w / 2, crest)
+    ctx.curve_to(x0 + (x1 - x0) * 0.8, crest, x1 + 6, crest + 6, x1, bottom)
+    ctx.close_path()
     if fill:
         S.paint(ctx, 'white', lw=2, line=S.hexc('#B8E0F0'), light=0.0, alpha=0.85)
-        for i in range(9):
-            S.bubble(ctx, w * (0.08 + 0.105 * i), h * 0.4, h * 0.16)
+        for i in range(8):
+            S.bubble(ctx, x0 + (x1 - x0) * (0.08 + 0.12 * i), crest - h * 0.12 * (1 - abs(i - 3.5) / 4), h * 0.14)
     else:
         S.paint(ctx, 'water', lw=3, light=0.35)
-        S.foam(ctx, 0, 0, w, h * 0.5, seed=6)
+        S.foam(ctx, x0 + (x1 - x0) * 0.08, h * 0.06, (x1 - x0) * 0.84, crest - h * 0.02, seed=6)
+
+
+# The stream hangs from the spout at design (746, 232): it pours down to the front rim and on into
+# the tub behind it, so the picture shows it only down to the rim (picture y 61 of 130).
+STREAM_TOP = 232
 
 
 def stream(ctx, w, h):
+    ctx.rectangle(0, 0, w, STREAM_TOP - TUB_RIM_TOP)
+    ctx.clip()
     S.rrect(ctx, w * 0.3, 0, w * 0.4, h, w * 0.2)
     S.vgrad(ctx, 0, h, [(0, S.hexc('#BFEFFF', 0.9)), (1, S.hexc('#6FD6F2', 0.9))])
     for i in range(4):
@@ -46,8 +81,39 @@ def stream(ctx, w, h):
         S.stroke(ctx, 'white', 3, 0.8)
 
 
+# The tap stands at design (790, 235), 150 x 130 (picture x 0 is design x 715, picture y 0 design
+# y 300). It stands on the tub's front rim at its right end and bends its spout back over the
+# tub, to where the stream hangs; it keeps left of design x 805, where the shelves' buttons begin.
+TAP_AT = (790, 235)
+SPOUT_X = 746 - (TAP_AT[0] - 150 / 2)
+SPOUT_Y = 300 - STREAM_TOP
+
+
 def tap_pic(ctx, w, h, on=False):
-    B.tap(ctx, w * 0.45, h * 0.55, min(w, h) * 0.8, on=on)
+    """A swan-neck tap: a base on the rim, a pillar with the lever on its front (turned and green
+    while the water runs), and a neck curving over to the spout that points down into the tub."""
+    edge = S.darker('steel', 0.3)
+    px, top, foot = 54.0, 44.0, 300 - TUB_RIM_TOP - 3
+    S.rrect(ctx, px - 13, foot - 9, 26, 10, 4)
+    S.paint(ctx, 'chrome', lw=2, line=edge, light=0.4)
+    S.rrect(ctx, px - 9, top, 18, foot - 8 - top, 6)
+    S.paint(ctx, 'chrome', lw=2, line=edge, light=0.4)
+    ctx.move_to(px, top + 8)
+    ctx.curve_to(px, top - 34, SPOUT_X, top - 34, SPOUT_X, SPOUT_Y - 14)
+    S.stroke(ctx, edge, 17)
+    ctx.move_to(px, top + 8)
+    ctx.curve_to(px, top - 34, SPOUT_X, top - 34, SPOUT_X, SPOUT_Y - 14)
+    S.stroke(ctx, 'chrome', 12)
+    S.rrect(ctx, SPOUT_X - 8, SPOUT_Y - 16, 16, 16, 4)
+    S.paint(ctx, 'steel', lw=2, line=edge, light=0.3)
+    ctx.save()
+    ctx.translate(px, foot - 34)
+    ctx.rotate(0.6 if on else 0.0)
+    S.rrect(ctx, -19, -5, 38, 10, 5)
+    S.paint(ctx, 'mint' if on else 'rose', lw=2, light=0.4)
+    ctx.restore()
+    S.circle(ctx, px, foot - 34, 7)
+    S.paint(ctx, 'white', lw=2, line=edge)
 
 
 def deco_bottom(ctx, w, h, n):
@@ -102,10 +168,19 @@ def figure(ctx, w, h, pos, frame, part):
     """The sprite-built girl of the beach spa (and the dance party), lined up with her frame."""
     place.into_picture(ctx, w, h, frame, pos)
     if part == 'body':
-        S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.05, -1.35), (1.0, -3.6), (-1.0, -3.6), (-1.05, -1.35)], True, 0.35)
+        # She sits in the tub: her body goes on down and stops at the front rim's top edge, so
+        # the rim hides the rest of her.
+        seat = (TUB_RIM_TOP + 1 - frame.y) / frame.uy
+        ctx.save()
+        ctx.rectangle(-3, seat, 6, 3 - seat)
+        ctx.clip()
+        S.smooth(ctx, [(-0.3, -0.9), (0.3, -0.9), (1.05, -1.35), (1.02, -3.6), (1.0, -5.2), (-1.0, -5.2),
+                       (-1.02, -3.6), (-1.05, -1.35)], True, 0.35)
         S.paint(ctx, 'skin', lw=PR.lw(ctx, 0.05), line='skin_line', light=0.1)
-        S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (0.95, -3.6), (-0.95, -3.6)], True, 0.3)
+        S.smooth(ctx, [(-0.8, -1.7), (0, -1.85), (0.8, -1.7), (0.97, -3.6), (0.95, -5.2), (-0.95, -5.2),
+                       (-0.97, -3.6)], True, 0.3)
         S.paint(ctx, 'pink', lw=PR.lw(ctx, 0.05), light=0.3)
+        ctx.restore()
         PR.neck(ctx, 0.45)
     elif part == 'eyeback_L':
         PR.eye_whites(ctx, only=-1)
@@ -256,12 +331,13 @@ def boy_part(ctx, w, h, pos, part):
         holding(ctx, held, hx, hy)
 
 
-def shelf(ctx, w, h, rows=1):
+def shelf(ctx, w, h, rows=1, left=6):
+    """Boards on two posts; `left` is where the boards begin (the picture left of it stays clear)."""
     for r in range(rows):
         y = h * (0.85 if rows == 1 else 0.3 + 0.3 * r)
-        S.rrect(ctx, 6, y, w - 12, 16, 7)
+        S.rrect(ctx, left, y, w - 6 - left, 16, 7)
         S.paint(ctx, 'wood', lw=3, line='wood_dark', light=0.4)
-    for x in (20, w - 30):
+    for x in (left + 14, w - 30):
         S.rrect(ctx, x, 10, 12, h - 10, 5)
         S.paint(ctx, 'wood_dark', lw=2)
 
@@ -515,7 +591,7 @@ for _n in family('usedBottomDeco%d.png', (1, 2, 3)):
     picture(_n, 560, 120, deco_bottom, n=int(_n[-5]))
 for _n in family('usedTopDecoLight%d.png', (1, 2, 3)):
     picture(_n, 760, 150, deco_lights, n=int(_n[-5]))
-FIG = [('girl_body.png', 220, 260, (580, 325), 'body'), ('girl_eyeback_L_03.png', 34, 40, (557, 448), 'eyeback_L'),
+FIG = [('girl_body.png', 220, 320, (580, 325), 'body'), ('girl_eyeback_L_03.png', 34, 40, (557, 448), 'eyeback_L'),
        ('girl_eyeback_R_03.png', 34, 40, (600, 448), 'eyeback_R'), ('girl_eyeball_L_03.png', 24, 24, (602, 448), 'eyeball_R'),
        ('girl_eyeball_R_03.png', 24, 24, (557, 448), 'eyeball_L'), ('face_0f_girl_03.png', 140, 130, (580, 290), 'face'),
        ('girl_lips_3_01.png', 40, 26, (579, 410), 'lips'), ('hair_of_girl_03.png', 200, 280, (580, 290), 'hair'),
@@ -568,7 +644,9 @@ picture('BeachView_water_drop.png', 20, 28, drop_pic)
 picture('DummyMask1.png', 200, 200, PB.dummy, note='the face-bone carrier, never shown')
 picture('Indication_Hand.png', 120, 120, indication_hand)
 picture('Indication2.png', 240, 240, indication2, note='shown at 0.3 to 0.5')
-picture('decorationPhase3_self.png', 270, 250, shelf, rows=3)
+# The decoration shelf stands at design (890, 202), 270 wide: its boards begin at picture x 52
+# (design 807), right of the tap, so the tap shows whole beside it.
+picture('decorationPhase3_self.png', 270, 250, shelf, rows=3, left=52)
 for _n in family('decorationPhase3_Line%dbutton0%d.png', [(l, b) for l in (1, 2, 3) for b in (1, 2, 3)]):
     picture(_n, 66, 66, deco_button, line=int(_n[21]), k=int(_n[-5]))
 for _n in family('phase3_foodNw_M-side_0%d.png', (1, 2, 3)):

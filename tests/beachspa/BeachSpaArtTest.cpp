@@ -1,0 +1,112 @@
+// The beach spa as a child sees it, read from the drawn frame: the girl sits in her tub (her body
+// goes down behind the tub's front rim before the water comes, and into the foam after it), the
+// water stays inside the tub, and the tap shows whole beside the decoration shelf.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DrawnScene.h"
+#include "SpaHarness.h"
+#include "engine/render/Sprite.h"
+
+using beachspa_test::Spa;
+using game_test::DrawnScene;
+
+namespace {
+
+DrawnScene drawn(Spa& spa) {
+  spa.driver().step();
+  return DrawnScene(spa.driver().recorder());
+}
+
+int onlyCall(const DrawnScene& frame, const std::string& picture) {
+  const std::vector<int> calls = frame.callsOf(picture);
+  EXPECT_EQ(calls.size(), 1u) << picture << " is drawn once";
+  return calls.empty() ? -1 : calls.front();
+}
+
+/// A column across her body: where the lowest point of it that the frame shows lies.
+struct Column {
+  float x = 0, y = 0;
+};
+
+/// The columns across her body, 5 units apart, each at the lowest point where her body is on top.
+std::vector<Column> bodyBottom(const DrawnScene& frame, int body) {
+  const engine::Rect box = frame.opaqueBox(body);
+  std::vector<Column> out;
+  for (float x = box.minX() + 12; x <= box.maxX() - 12; x += 5) {
+    for (float y = std::floor(box.minY()); y <= box.maxY(); ++y) {
+      const auto top = frame.topAt({x, y});
+      if (top && top->call == body) {
+        out.push_back({x, y});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+bool white(engine::Color4B c) { return c.r >= 225 && c.g >= 225 && c.b >= 225; }
+
+}  // namespace
+
+TEST(BeachSpaArt, BeforeTheWaterTheGirlSitsBehindTheTubsFrontRim) {
+  Spa spa;
+  const DrawnScene frame = drawn(spa);
+  const int body = onlyCall(frame, "girl_body.png"), tub = onlyCall(frame, "Phase3_bath.png");
+  ASSERT_GE(body, 0);
+  ASSERT_GE(tub, 0);
+  ASSERT_LT(tub, body) << "the tub is drawn under her";
+  const std::vector<Column> columns = bodyBottom(frame, body);
+  ASSERT_GE(columns.size(), 15u);
+  for (const Column& c : columns) {
+    // Right under her the tub begins, and within a few units its white front rim: no gap where
+    // she would hang over the tub, and nothing of her drawn over the rim.
+    const auto under = frame.topAt({c.x, c.y - 2});
+    ASSERT_TRUE(under.has_value());
+    EXPECT_EQ(under->picture, "Phase3_bath.png") << "under her body at x " << c.x << ", y " << c.y;
+    bool rim = false;
+    for (float d = 1; d <= 10 && !rim; ++d) {
+      const auto t = frame.topAt({c.x, c.y - d});
+      rim = t && t->call == tub && white(t->texel);
+    }
+    EXPECT_TRUE(rim) << "her body ends at x " << c.x << ", y " << c.y << ", not on the tub's front rim";
+  }
+}
+
+TEST(BeachSpaArt, OnceTheTubIsFullTheWaterHidesHerBodyAndStaysInsideTheTub) {
+  Spa spa;
+  spa.fillTub();
+  const DrawnScene frame = drawn(spa);
+  const int body = onlyCall(frame, "girl_body.png"), tub = onlyCall(frame, "Phase3_bath.png"),
+            water = onlyCall(frame, "Phase3_water.png");
+  ASSERT_GE(body, 0);
+  ASSERT_GE(tub, 0);
+  ASSERT_GE(water, 0);
+  const std::vector<Column> columns = bodyBottom(frame, body);
+  ASSERT_GE(columns.size(), 15u);
+  for (const Column& c : columns) {
+    const auto under = frame.topAt({c.x, c.y - 2});
+    ASSERT_TRUE(under.has_value());
+    EXPECT_EQ(under->picture, "Phase3_water.png") << "under her body at x " << c.x << ", y " << c.y;
+  }
+  const engine::Rect inTub = frame.opaqueBox(tub), bath = frame.opaqueBox(water);
+  EXPECT_GE(bath.minX(), inTub.minX()) << "the water spills over the tub's left end";
+  EXPECT_LE(bath.maxX(), inTub.maxX()) << "the water spills over the tub's right end";
+}
+
+TEST(BeachSpaArt, TheTapShowsWholeBesideTheDecorationShelf) {
+  Spa spa;
+  spa.toDecorations();
+  ASSERT_EQ(spa.view->stepNumber(), 4);
+  const DrawnScene frame = drawn(spa);
+  const int tap = onlyCall(frame, "tap-on.png"), shelf = onlyCall(frame, "decorationPhase3_self.png");
+  ASSERT_GE(tap, 0);
+  ASSERT_GE(shelf, 0);
+  ASSERT_FLOAT_EQ(spa.view->decorationShelf()->getPosition().x, 890) << "the shelf has come in";
+  ASSERT_LT(tap, shelf) << "the shelf and its buttons are drawn over the tap";
+  EXPECT_GE(frame.visibleShare(tap, 1), 0.99) << "the shelf or its buttons hide the tap";
+}
