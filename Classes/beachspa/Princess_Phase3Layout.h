@@ -252,7 +252,7 @@ struct HandStop {
 };
 inline constexpr HandStop kHandStops[6] = {
     {0, {0, 0}, {0, 0}},            // no step 0
-    {-50, {820, 250}, {10, 1}},     // 1 the tap: sideways, its fingertip by the tap's neck
+    {-50, {915, 250}, {10, 1}},     // 1 the tap: sideways
     {-110, {915, 250}, {1, 10}},    // 2 the hair colours
     {-110, {314, 300}, {1, 10}},    // 3 the mask colours
     {-110, {906, 400}, {1, 10}},    // 4 the decorations
