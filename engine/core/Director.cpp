@@ -231,6 +231,7 @@ void Director::purge() {
   for (int i = 0; i < 8 && AutoreleasePool::pendingCount() > 0; ++i) AutoreleasePool::drain();
   TextureCache::shared().removeAllTextures();
   AutoreleasePool::drain();
+  Texture::stopDecoders();
   fadeDuration_ = fadeElapsed_ = 0;
   pendingFade_ = 0;
   frame_ = design_ = Size();

@@ -141,8 +141,8 @@ Header readPngSize(const std::string& path, int& w, int& h) {
 }
 
 // The decoder workers: one or two threads (leaving a core to the game thread) that take jobs in
-// order. Never destroyed: a worker may still be decoding while the process exits, and it touches
-// only its job and this pool.
+// order, started by the first picture and ended by stop(). The pool itself is never destroyed, so a
+// picture made after stop() starts the workers again.
 class DecodePool {
  public:
   static DecodePool& shared() {
@@ -152,26 +152,42 @@ class DecodePool {
   void add(std::shared_ptr<Texture::DecodeJob> job) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (threads_ == 0) start();
+      if (workers_.empty()) start();
       queue_.push_back(std::move(job));
     }
     wake_.notify_one();
   }
+  // Each worker finishes the picture it is decoding and ends; stop() returns once all have. Jobs
+  // still queued stay queued in their pictures, decoded by the game thread if ever wanted.
+  void stop() {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      workers.swap(workers_);
+      queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers) t.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+  }
 
  private:
   void start() {
-    // SDL_image sets up its PNG support on first use; done here once, before any worker decodes.
+    // SDL_image sets up its PNG support on first use; done here, before any worker decodes.
     IMG_Init(IMG_INIT_PNG);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    threads_ = static_cast<int>(std::clamp(cores - 1, 1u, 2u));
-    for (int i = 0; i < threads_; ++i) std::thread([this] { work(); }).detach();
+    const unsigned count = std::clamp(cores - 1, 1u, 2u);
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
   }
   void work() {
     for (;;) {
       std::shared_ptr<Texture::DecodeJob> job;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !queue_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
         job = std::move(queue_.front());
         queue_.pop_front();
       }
@@ -182,7 +198,8 @@ class DecodePool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Texture::DecodeJob>> queue_;
-  int threads_ = 0;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
 };
 
 }  // namespace
@@ -257,6 +274,8 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
   t->autorelease();
   return t;
 }
+
+void Texture::stopDecoders() { DecodePool::shared().stop(); }
 
 Texture::~Texture() {
   if (job_) job_->claim();  // a job nobody started is never decoded

@@ -83,6 +83,11 @@ class Texture : public Ref {
 
   ~Texture() override;
 
+  /// Ends the decoder workers, each after the picture it is decoding; pictures still waiting for
+  /// one are decoded on the game thread if their pixels are wanted. The next picture from a file
+  /// starts the workers again. Called at shutdown, so no worker outlives the engine.
+  static void stopDecoders();
+
   struct DecodeJob;
 
  private:

@@ -216,6 +216,34 @@ TEST_F(TextureCacheTest, ReleasingASceneDropsThePicturesNoLiveNodeUses) {
   }
 }
 
+// The engine's shutdown ends the decoder workers (nothing of ours runs on while the process exits):
+// the pictures made just before it still give their pixels, decoded by a worker first or here when
+// wanted, and a picture made after it starts the workers again.
+TEST_F(TextureCacheTest, ShutdownEndsTheDecodersAndEveryPictureStillDecodes) {
+  Director& d = Director::shared();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<Texture*> pictures;
+    for (int i = 0; i < 40; ++i) {
+      std::string error;
+      Texture* t = Texture::createFromFile((dir_ / "red.png").string(), "red", error);
+      ASSERT_TRUE(t) << error;
+      t->retain();
+      pictures.push_back(t);
+    }
+    d.purge();  // most of the 40 are still waiting for a worker
+    for (Texture* t : pictures) {
+      const std::vector<uint8_t>& px = t->pixels();
+      ASSERT_EQ(px.size(), 8u * 4 * 4);
+      EXPECT_EQ(px[0], 220);
+      EXPECT_EQ(px[3], 255);
+      t->release();
+    }
+  }
+  Texture::stopDecoders();
+  Texture::stopDecoders();  // nothing left to end
+}
+
 TEST_F(TextureCacheTest, AnAnimationLoadsEveryFrameWhenItIsMade) {
   Animate* a = Animate::create({"a.png", "b.png", "missing.png"}, 0.5f);
   a->retain();
