@@ -96,12 +96,8 @@ inline ScriptRun runScript(const std::string& exe, const std::string& assets, co
   r.dir = dir;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  // Under the sanitizers the played game is checked for memory errors but not for leaks at its
-  // exit: LeakSanitizer's tracer crashes there under a loaded machine, and the game's leaks are
-  // the soak's and the in-process scene tests' to find.
   std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + options.environment +
-                        "'" + exe + "' --headless --seed " + std::to_string(options.seed);
+                        options.environment + "'" + exe + "' --headless --seed " + std::to_string(options.seed);
   if (!options.size.empty()) command += " --size " + options.size;
   if (!options.start.empty()) command += " --start '" + options.start + "'";
   command += " --assets '" + assets + "' --data-dir '" + (dir / "data").string() + "' --script '" + script +
