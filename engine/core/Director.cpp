@@ -1,8 +1,11 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/ResidentMemory.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ResidentMemory.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -43,6 +46,7 @@ void Director::releaseScene(Scene* s) {
   s->release();
   // Its pictures go with it, unless a live node (the next scene's) uses them too.
   TextureCache::shared().removeUnusedTextures();
+  returnFreePages();
 }
 
 void Director::runWithScene(Scene* scene) {

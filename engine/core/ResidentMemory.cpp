@@ -37,4 +37,10 @@ void returnLargeBlocksWhenFreed() {
 #endif
 }
 
+void returnFreePages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

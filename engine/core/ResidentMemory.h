@@ -17,5 +17,8 @@ namespace engine {
 /// its threshold for such blocks after the first frees and keeps freed pictures in its heaps. Called
 /// once before the first picture is loaded; harmless to call again.
 void returnLargeBlocksWhenFreed();
+/// Gives the free pages inside the C library's heaps back to the system (after a scene is
+/// released: what it freed would otherwise stay resident between the blocks still in use).
+void returnFreePages();
 
 }  // namespace engine
