@@ -1,7 +1,5 @@
 #include "engine/core/Director.h"
 
-#include "engine/core/ResidentMemory.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Ref.h"
