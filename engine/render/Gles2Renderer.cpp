@@ -360,7 +360,8 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
   if (trimmed) {
     // The picture keeps only its non-empty part: triangles are cut to it (what lies outside
     // would draw empty pixels, which change nothing whatever the blending).
-    std::vector<Vertex> own(vertices_.begin() + base, vertices_.end());
+    std::vector<Vertex>& own = trimScratch_;
+    own.assign(vertices_.begin() + base, vertices_.end());
     vertices_.resize(static_cast<size_t>(base));
     for (int i = 0; i + 2 < indexCount; i += 3) {
       addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]]);

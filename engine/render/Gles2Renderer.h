@@ -122,6 +122,7 @@ class Gles2Renderer : public Renderer {
   std::vector<Vertex> vertices_;  // already in the target's pixels, y down
   std::vector<int> indices_;
   std::vector<Vertex> clipScratch_, clipScratch2_;  // addClipped's polygons
+  std::vector<Vertex> trimScratch_;  // a trimmed picture's corners before they are cut
 
   bool captureRequested_ = false;
   bool captureReady_ = false;
