@@ -2,7 +2,7 @@
 # configure and build first). `make bench` runs the benchmarks. `make soak` plays many seeds of
 # random play under AddressSanitizer + UBSan and checks each run (tools/soak/).
 JOBS ?= $(shell nproc)
-.PHONY: play test bench deps build asan-build asan-test soak clean
+.PHONY: play test bench deps build asan-build asan-test soak clean install package
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,6 +40,15 @@ SOAK_FLAGS ?=
 soak: asan-build
 	@/usr/bin/python3 tools/soak/soak.py --exe build-asan/bin/sorvella --minutes $(SOAK_MINUTES) \
 	  --seeds $(SOAK_SEEDS) --jobs $(SOAK_JOBS) --out $(SOAK_OUT) $(SOAK_FLAGS)
+
+# Installs the game under PREFIX (bin/sorvella, share/sorvella, the desktop entry, icons, metainfo).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix $(PREFIX)
+
+# The Debian package, build/sorvella_<version>_amd64.deb.
+package: build
+	@cd build && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/build/*.deb
 
 bench: build
 	@bash tools/bench.sh

@@ -8,7 +8,6 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(nlohmann_json 3 REQUIRED)
 # Debian's headless JDK has no AWT and no default-java link: take the JDK from the javac on the path
 # and ask for the JVM alone (the engine's host calls need jni.h; the JVM test needs libjvm).
@@ -22,6 +21,8 @@ if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
 endif()
 find_package(JNI QUIET COMPONENTS JVM)
 if(SORVELLA_TESTS)
+  # The asset tests read the generated particle plists with a second, independent XML reader.
+  pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -41,6 +41,19 @@ namespace {
 
 using engine::Director;
 
+// An installed game keeps its assets in ../share/sorvella beside its bin folder, wherever it was
+// installed; a build uses the generated asset folder it was built with.
+std::string defaultAssetDir() {
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed =
+        (std::filesystem::path(base) / ".." / "share" / "sorvella").lexically_normal();
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::exists(installed / "manifest.json", ec)) return installed.string();
+  }
+  return SORVELLA_DEFAULT_ASSETS;
+}
+
 double now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -148,7 +161,7 @@ bool DesktopHost::open(std::string& error) {
     std::fputs("# game_time update_ms draw_ms swap_ms\n", frameTimes_);
   }
 
-  engine::setAssetRoot(options_.assetDir.empty() ? SORVELLA_DEFAULT_ASSETS : options_.assetDir);
+  engine::setAssetRoot(options_.assetDir.empty() ? defaultAssetDir() : options_.assetDir);
   engine::setWritableDir(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
   if (options_.headless || !options_.script.empty()) {
     // Headless and scripted runs write only inside their data folder: a shared picture is kept in
@@ -192,7 +205,7 @@ bool DesktopHost::open(std::string& error) {
       error = std::string("the window could not be made: ") + SDL_GetError();
       return false;
     }
-    if (SDL_Surface* icon = makeIcon()) {
+    if (SDL_Surface* icon = loadIcon()) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     }

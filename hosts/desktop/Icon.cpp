@@ -1,6 +1,11 @@
 #include "hosts/desktop/Icon.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/core/Paths.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,6 +44,15 @@ SDL_Surface* makeIcon() {
   }
   SDL_UnlockSurface(s);
   return s;
+}
+
+SDL_Surface* loadIcon() {
+  const std::filesystem::path file = std::filesystem::path(engine::assetRoot()) / "icons" / "sorvella-64.png";
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    if (SDL_Surface* s = IMG_Load(file.c_str())) return s;
+  }
+  return makeIcon();
 }
 
 }  // namespace desktop

@@ -52,6 +52,7 @@ def _run(name):
             job.func(ctx, w, h, **p)
             surf.flush()
             path = os.path.join(_OUT, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             tmp = path + '.tmp'
             surf.write_to_png(tmp)
             os.replace(tmp, path)

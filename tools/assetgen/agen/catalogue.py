@@ -11,3 +11,4 @@ from . import pics_makeover  # noqa: F401
 from . import pics_dressup  # noqa: F401
 from . import pics_pool  # noqa: F401
 from . import pics_beach  # noqa: F401
+from . import appicon  # noqa: F401
