@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -72,17 +74,61 @@ bool pictureExists(const std::string& source) {
 
 void setPicturesFolder(const std::string& dir) { picturesFolder() = dir; }
 
+std::string picturesDirFromUserDirs(const std::string& text, const std::string& home) {
+  // Lines of the form XDG_PICTURES_DIR="$HOME/Pictures" or XDG_PICTURES_DIR="/abs/path"; the last
+  // one counts, as when the shell reads the file. Escapes other than \" are not expected there.
+  std::string found;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    static const std::string kKey = "XDG_PICTURES_DIR=";
+    if (line.compare(start, kKey.size(), kKey) != 0) continue;
+    std::string value = line.substr(start + kKey.size());
+    const size_t end = value.find_last_not_of(" \t\r");
+    value = end == std::string::npos ? "" : value.substr(0, end + 1);
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+    value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+      if (home.empty()) continue;
+      found = home + value.substr(5);
+    } else if (!value.empty() && value.front() == '/') {
+      found = value;
+    }
+  }
+  return found;
+}
+
+std::string userPicturesDir() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
+  const char* homeVar = std::getenv("HOME");
+  const std::string home = homeVar ? homeVar : "";
+  fs::path config;
+  if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c == '/') {
+    config = c;
+  } else if (!home.empty()) {
+    config = fs::path(home) / ".config";
+  }
+  if (!config.empty()) {
+    std::ifstream in(config / "user-dirs.dirs");
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string dir = picturesDirFromUserDirs(text.str(), home);
+      if (!dir.empty()) return dir;
+    }
+  }
+  if (home.empty()) return "";
+  return (fs::path(home) / "Pictures").string();
+}
+
 std::string copyToPicturesFolder(const std::string& source) {
   namespace fs = std::filesystem;
   if (!pictureExists(source)) return "";
-  fs::path dir;
-  if (!picturesFolder().empty()) {
-    dir = picturesFolder();
-  } else if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
-    dir = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    dir = fs::path(home) / "Pictures";
-  } else {
+  const fs::path dir = picturesFolder().empty() ? fs::path(userPicturesDir()) : fs::path(picturesFolder());
+  if (dir.empty()) {
     log("picture %s not copied: no pictures folder (HOME is not set)", source.c_str());
     return "";
   }

@@ -34,9 +34,17 @@ void installDesktopHostMethods(DesktopHostCalls& calls);
 /// The desktop registry used when no JVM is present, with the standard methods installed.
 DesktopHostCalls& desktopHostCalls();
 
-/// Copies a picture into the pictures folder (the one set below, else $XDG_PICTURES_DIR, else
-/// ~/Pictures) under a time-stamped name and logs the new path. Returns it, or "" after one log line.
+/// Copies a picture into the pictures folder (the one set below, else userPicturesDir()) under a
+/// time-stamped name and logs the new path. Returns it, or "" after one log line.
 std::string copyToPicturesFolder(const std::string& source);
+
+/// The user's pictures folder as desktops name it: $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line
+/// of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else ~/Pictures; "" without HOME.
+std::string userPicturesDir();
+
+/// The pictures folder a user-dirs.dirs text names ("$HOME/..." or an absolute path in double
+/// quotes), with `home` for $HOME; "" when it names none.
+std::string picturesDirFromUserDirs(const std::string& text, const std::string& home);
 /// Copies a picture into `folder` (made if missing) as "Sorvella_N.png", N the first number from 1
 /// not taken, and logs the new path: the same run gives the same names. Returns the path, or ""
 /// after one log line.

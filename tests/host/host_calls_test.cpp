@@ -180,6 +180,48 @@ TEST_F(HostCallsTest, OnDesktopSharingCopiesThePictureIntoThePicturesFolder) {
   unsetenv("XDG_PICTURES_DIR");
 }
 
+TEST(UserPicturesDir, TheUserDirsFileNamesThePicturesFolder) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/kid/Bilder"},
+      {"# written by xdg-user-dirs-update\n  XDG_PICTURES_DIR=\"/srv/photos\"  \r\n", "/srv/photos"},
+      {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\nXDG_PICTURES_DIR=\"$HOME/Later\"\n", "/home/kid/Later"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/kid"},
+      {"#XDG_PICTURES_DIR=\"/commented\"\n", ""},
+      {"XDG_PICTURES_DIR=relative/path\n", ""},
+      {"XDG_PICTURES_DIR=\"relative\"\n", ""},
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
+      {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::picturesDirFromUserDirs(c.text, "/home/kid"), c.want) << c.text;
+  }
+}
+
+TEST_F(HostCallsTest, OnDesktopSharingFindsThePicturesFolderInTheUserDirsFile) {
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+  const fs::path writable = dir_ / "data";
+  engine::setWritableDir(writable.string());
+  fs::create_directories(writable);
+  std::ofstream(writable / "Image_Save.png", std::ios::binary) << "\x89PNG picture bytes";
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_PICTURES_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+  engine::hostCalls().callStaticVoid("org/sorvella/game/AndroidJNI", "SaveImageAndroidJNI", "()V");
+  setenv("HOME", savedHome.c_str(), 1);
+  ASSERT_TRUE(fs::is_directory(home / "Fotos"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home / "Fotos"), fs::directory_iterator{}), 1);
+  EXPECT_FALSE(fs::exists(home / "Pictures")) << "the user's folder is not ~/Pictures";
+}
+
 TEST_F(HostCallsTest, HeadlessTheMessageBoxIsALogLine) {
   engine::showMessageBox("AdColony ad Available", "AdColony ad Available");
   EXPECT_EQ(events_,
