@@ -19,8 +19,8 @@ struct ViewerRequest {
 /// Builds the scene that shows the request's file, or null after logging why.
 using ViewerFactory = engine::Scene* (*)(const ViewerRequest&);
 
-// Defined by SkeletonViewer.cpp and ParticleViewer.cpp when they exist (weak references: a viewer
-// that is not built yet is reported as missing, not a link error).
+// Defined by SkeletonViewer.cpp and ParticleViewer.cpp (weak references: a build without one of
+// them reports that viewer as missing instead of failing to link).
 engine::Scene* makeSkeletonViewer(const ViewerRequest& request) __attribute__((weak));
 engine::Scene* makeParticleViewer(const ViewerRequest& request) __attribute__((weak));
 
