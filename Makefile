@@ -11,8 +11,10 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build -j$(JOBS)
 
+# `make play ARGS="--lang it"` passes its arguments to the game.
+ARGS ?=
 play: build
-	@bash tools/play.sh
+	@bash tools/play.sh $(ARGS)
 
 test: build
 	@ctest --test-dir build --output-on-failure -j$(JOBS)
