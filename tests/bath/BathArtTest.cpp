@@ -14,16 +14,13 @@
 #include "DrawnScene.h"
 
 using bath_test::Bath;
+using game_test::drawn;
 using game_test::DrawnScene;
+using game_test::gap;
 
 namespace {
 
 const std::set<std::string> kHairPictures = {"hair1.png", "hair2.png", "hair3.png"};
-
-DrawnScene drawn(Bath& b) {
-  b.driver().step();
-  return DrawnScene(b.driver().recorder());
-}
 
 /// The share of the opaque points of every call of `picture` under which the frame shows her hair.
 double shareOverHair(const DrawnScene& frame, const std::string& picture, int* points = nullptr) {
@@ -60,12 +57,6 @@ int visibleCutEnds(const DrawnScene& frame, int i) {
     cut += top && top->call == i;
   }
   return cut;
-}
-
-float gap(const engine::Rect& a, const engine::Rect& b) {
-  const float dx = std::max({0.0f, b.minX() - a.maxX(), a.minX() - b.maxX()});
-  const float dy = std::max({0.0f, b.minY() - a.maxY(), a.minY() - b.maxY()});
-  return std::max(dx, dy);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the bath tests share: the bath shown through the headless driver on the generated assets, with
-// the recording audio backend and host calls and a seeded random source, and a child's hands: the
-// moves that play each step of the bath (design units, stepped time), so a test can start at any step.
+// the recording audio backend and host calls and a seeded random source, and the moves of a child's
+// hands that play each step of the bath (design units, stepped time), so a test can start at any step.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,20 +29,6 @@ class Bath : private game_test::GeneratedAssets, public game_test::GameWorld {
   }
 
   BathView* view() const { return view_; }
-
-  // --- hands -----------------------------------------------------------------------------------
-  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
-  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
-  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
-  void tap(Vec2 p) { down(p); up(p); }
-  /// `n` move events near `p`, alternating one unit either side so every event is a real move.
-  void wiggle(Vec2 p, int n) {
-    for (int i = 0; i < n; ++i) move({p.x + (i % 2 ? 1.0f : -1.0f), p.y});
-  }
-  /// `n` moves along the line from `from` to `to` (the last one at `to`).
-  void glide(Vec2 from, Vec2 to, int n) {
-    for (int i = 1; i <= n; ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
-  }
 
   // Where a child puts the finger for each step (tools ride 60 above the finger).
   static constexpr Vec2 kTray{799, 187}, kBottle{199, 690}, kBrush{974, 134}, kShowerIcon{161, 472},
@@ -99,29 +85,15 @@ class Bath : private game_test::GeneratedAssets, public game_test::GameWorld {
 
   // --- what a child sees and hears -------------------------------------------------------------
   int played(const std::string& file) const { return effectsPlayed(file); }
-  int effectCount() const { return static_cast<int>(audio().effectsPlayed().size()); }
   std::string animation() const { return view_->princess()->currentAnimation(); }
   /// The picture a slot of the princess shows (a swapped-in file, else the atlas region's name).
-  std::string slotPicture(const std::string& slot) const {
-    const engine::skel::Slot* s = view_->princess()->findSlot(slot);
-    if (!s || !s->attachment) return "";
-    if (s->attachment->type == engine::skel::AttachmentType::Region)
-      return static_cast<const engine::skel::RegionAttachment*>(s->attachment)->path;
-    return s->attachment->name;
-  }
+  std::string slotPicture(const std::string& slot) const { return game_test::slotPicture(view_->princess(), slot); }
   bool wetHairShown() const {
     return slotPicture("Hair_1") == "hair3.png" && slotPicture("Hair_2") == "hair2.png" &&
            slotPicture("Hair_3") == "hair1.png";
   }
   /// The completion bursts made so far.
-  int completionBursts() const {
-    int n = 0;
-    for (engine::Node* c : BathPart->getChildren()) {
-      auto* p = dynamic_cast<engine::ParticleSystem*>(c);
-      n += p && p->getFile() == ParticleSetup::kCompletionFile;
-    }
-    return n;
-  }
+  int completionBursts() const { return game_test::burstsIn(BathPart, ParticleSetup::kCompletionFile); }
 
  private:
   void carry(Vec2 from, Vec2 to) {

@@ -13,14 +13,10 @@
 #include "engine/render/Sprite.h"
 
 using beachspa_test::Spa;
+using game_test::drawn;
 using game_test::DrawnScene;
 
 namespace {
-
-DrawnScene drawn(Spa& spa) {
-  spa.driver().step();
-  return DrawnScene(spa.driver().recorder());
-}
 
 int onlyCall(const DrawnScene& frame, const std::string& picture) {
   const std::vector<int> calls = frame.callsOf(picture);

@@ -1,16 +1,17 @@
 // The runner scripts of the beach spa played through the built executable: every step's lines and
 // noises in the order a child hears them, and the way on to the dance party; a rough child's play
 // that still gets there; the back key with a brush in the finger, after which the spa falls silent.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "DumpJson.h"
 #include "RunnerEvents.h"
 
 namespace {
@@ -18,8 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using game_test::effectsBetween;
 using game_test::effectsHeard;
+using game_test::heardAmong;
 using game_test::heardInOrder;
 using game_test::sceneChange;
+using game_test::timesHeard;
+using testing::IsEmpty;
 
 game_test::ScriptRun play(const std::string& script) {
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
@@ -63,15 +67,6 @@ const std::vector<std::string> kSpaOnly = {
     "4.sparcle for tub design 2.mp3", "4.sparcle for tub design 3.mp3",
 };
 
-void expectNothingOfTheSpa(const std::vector<std::string>& heard, const char* where) {
-  for (const std::string& s : heard)
-    EXPECT_EQ(std::count(kSpaOnly.begin(), kSpaOnly.end(), s), 0) << s << " heard " << where;
-}
-
-int heard(const std::vector<std::string>& effects, const std::string& file) {
-  return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-}
-
 TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationChosen) {
   const game_test::ScriptRun r = play("spa_rough.txt");
   ASSERT_EQ(r.code, 0) << "see " << (r.dir / "runner.log");
@@ -83,8 +78,8 @@ TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationCh
   EXPECT_EQ(r.count("scene", "Princess_Phase3"), 1) << "no tap went through the panel's buttons";
 
   // Touch is off for the first 5.5 s; the shower and towel tapped before their time take nothing.
-  for (const std::string& s : effectsBetween(r.events, entered, entered + 5.5))
-    EXPECT_NE(s, "tap button.mp3") << "a tap answered while touch was off";
+  EXPECT_EQ(timesHeard(effectsBetween(r.events, entered, entered + 5.5), "tap button.mp3"), 0)
+      << "a tap answered while touch was off";
   const std::vector<std::string> spa = effectsBetween(r.events, entered, party);
   std::string missing;
   EXPECT_TRUE(heardInOrder(spa,
@@ -112,19 +107,18 @@ TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationCh
                            },
                            &missing))
       << "never heard (in order) " << missing;
-  EXPECT_EQ(heard(spa, "water tap on.mp3"), 1) << "the tap opens once";
-  EXPECT_EQ(heard(spa, "water tap off.mp3"), 1);
-  EXPECT_EQ(heard(spa, "spreading mask.mp3"), 2) << "a dropped brush spreads nothing";
-  EXPECT_EQ(heard(spa, "Time clock.mp3"), 2);
-  EXPECT_EQ(heard(spa, "GLARES.mp3"), 2) << "hair and face dried once each";
-  EXPECT_EQ(heard(spa, "eating fruit.mp3") + heard(spa, "eating ice cream & cake.mp3"), 1)
+  EXPECT_EQ(timesHeard(spa, "water tap on.mp3"), 1) << "the tap opens once";
+  EXPECT_EQ(timesHeard(spa, "water tap off.mp3"), 1);
+  EXPECT_EQ(timesHeard(spa, "spreading mask.mp3"), 2) << "a dropped brush spreads nothing";
+  EXPECT_EQ(timesHeard(spa, "Time clock.mp3"), 2);
+  EXPECT_EQ(timesHeard(spa, "GLARES.mp3"), 2) << "hair and face dried once each";
+  EXPECT_EQ(timesHeard(spa, "eating fruit.mp3") + timesHeard(spa, "eating ice cream & cake.mp3"), 1)
       << "the piece dropped far away was not eaten";
   EXPECT_EQ(r.count("log", "gone......"), 1) << "the phone was put away mid-wash";
 
-  expectNothingOfTheSpa(effectsBetween(r.events, party, 1e9), "at the party");
+  EXPECT_THAT(heardAmong(effectsBetween(r.events, party, 1e9), kSpaOnly), IsEmpty()) << "heard at the party";
   // The party hangs what was chosen last: decoration 1.
-  std::ifstream in(r.dir / "party-start.json");
-  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json dump = game_test::readDump(r.dir / "party-start.json");
   ASSERT_TRUE(dump.is_object());
   std::vector<std::string> pictures;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
@@ -144,23 +138,18 @@ TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationCh
 TEST(BeachSpaRunner, TheBackKeyWithABrushInTheFingerLeavesForTheMapAndTheSpaFallsSilent) {
   const game_test::ScriptRun r = play("spa_back_with_brush.txt");
   ASSERT_EQ(r.code, 0) << "see " << (r.dir / "runner.log");
-  const double entered = sceneChange(r.events, "Princess_Phase3");
-  const double map = sceneChange(r.events, "LevelScreen", 1);
-  const double again = sceneChange(r.events, "Princess_Phase3", 1);
-  ASSERT_GT(map, entered);
-  ASSERT_GT(again, map);
-  const std::vector<std::string> first = effectsBetween(r.events, entered, map);
+  const game_test::BackKeyVisit v = game_test::leftByBackKey(r.events, "Princess_Phase3");
+  ASSERT_GT(v.map, v.entered);
+  ASSERT_GT(v.again, v.map);
+  const std::vector<std::string> first = effectsBetween(r.events, v.entered, v.map);
   EXPECT_TRUE(heardInOrder(first, {"water tap off.mp3", "2.sparcle for dangling light.mp3", "tap button.mp3"}));
-  EXPECT_EQ(heard(first, "spreading mask.mp3"), 0) << "the brush never reached her hair";
+  EXPECT_EQ(timesHeard(first, "spreading mask.mp3"), 0) << "the brush never reached her hair";
   // The back key stops every effect at once; then nothing of the spa until it is entered again,
   // the finger's lift on the map included.
-  double back = -1;
-  for (const game_test::RunnerEvent& e : r.events)
-    if (e.kind == "sfx" && e.details == "stopall" && e.time <= map) back = e.time;  // the last before the map
-  ASSERT_GT(back, entered);
-  expectNothingOfTheSpa(effectsBetween(r.events, back, again), "on the map");
+  ASSERT_GT(v.back, v.entered);
+  EXPECT_THAT(heardAmong(effectsBetween(r.events, v.back, v.again), kSpaOnly), IsEmpty()) << "heard on the map";
   std::string missing;
-  EXPECT_TRUE(heardInOrder(effectsBetween(r.events, again, 1e9),
+  EXPECT_TRUE(heardInOrder(effectsBetween(r.events, v.again, 1e9),
                            {"TIME TO TAKE THE BATH NEAT THE BEACH.mp3", "FEEL THE TUB NOW.mp3", "OPEN THE TAP .mp3",
                             "water tap on.mp3"},
                            &missing))

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "GameHarness.h"
+#include "SpaHarness.h"
 #include "beachspa/Princess_Phase3.h"
 #include "components/SkeletonSprite.h"
 #include "engine/particles/ParticleSystem.h"
@@ -17,13 +17,9 @@ namespace {
 
 using engine::Vec2;
 
-class Spa : private game_test::GeneratedAssets, public game_test::GameWorld {
- public:
-  explicit Spa(uint64_t seed = 1) : GameWorld("beachspa", seed) {
-    driver().run(Princess_Phase3::scene());
-    view = scene<Princess_Phase3>();
-  }
-  Princess_Phase3* view = nullptr;
+/// The spa as it is built, before touch comes on.
+struct Spa : beachspa_test::Spa {
+  explicit Spa(uint64_t seed = 1) : beachspa_test::Spa(seed, false) {}
 };
 
 TEST(BeachSpaScene, StartsWithEveryToolWaitingAndTheTubEmpty) {

@@ -1,6 +1,6 @@
-// What the beach spa's play tests share: the spa shown through the headless driver on the generated
-// assets, 5.6 s in (touch on), and a child's hands: taps, drags and rubs in design units with stepped
-// time, and the moves that play each step, so a test can start at any step.
+// What the beach spa's tests share: the spa shown through the headless driver on the generated
+// assets, 5.6 s in (touch on) unless asked otherwise, and the moves of a child's hands that play each
+// step (design units, stepped time), so a test can start at any step.
 #pragma once
 #include <cstdint>
 
@@ -14,17 +14,10 @@ using engine::Vec2;
 
 class Spa : private game_test::GeneratedAssets, public game_test::GameWorld {
  public:
-  explicit Spa(uint64_t seed = 1) : GameWorld("beachspa-play", seed) {
+  explicit Spa(uint64_t seed = 1, bool waitForTouch = true) : GameWorld("beachspa", seed) {
     driver().run(Princess_Phase3::scene());
     view = scene<Princess_Phase3>();
-    advance(5.6);  // touch comes on
-  }
-  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
-  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
-  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
-  void tap(Vec2 p) { down(p); up(p); }
-  void wiggle(Vec2 p, int n) {
-    for (int i = 0; i < n; ++i) move({p.x + (i % 2 ? 1.0f : -1.0f), p.y});
+    if (waitForTouch) advance(5.6);  // touch comes on
   }
 
   static constexpr Vec2 kTap{790, 235}, kHairColour2{909, 159}, kOverHair{600, 480}, kShower{121, 361},
@@ -40,7 +33,7 @@ class Spa : private game_test::GeneratedAssets, public game_test::GameWorld {
   }
   void spreadPack(Vec2 colour, Vec2 over) {
     down(colour);
-    for (int i = 1; i <= 20; ++i) move(colour + (over - colour) * (static_cast<float>(i) / 20));
+    glide(colour, over, 20);
     advance(10);
   }
   void wash() {

@@ -122,4 +122,19 @@ class DrawnScene {
   std::vector<engine::DrawCall> calls_;
 };
 
+/// The frame a world's scene draws next: one frame stepped and read.
+template <class World>
+DrawnScene drawn(World& world) {
+  world.driver().step();
+  return DrawnScene(world.driver().recorder());
+}
+
+/// How far apart two boxes lie: 0 where they touch or overlap, else the larger of the gaps across
+/// and up.
+inline float gap(const engine::Rect& a, const engine::Rect& b) {
+  const float dx = std::max({0.0f, b.minX() - a.maxX(), a.minX() - b.maxX()});
+  const float dy = std::max({0.0f, b.minY() - a.maxY(), a.minY() - b.maxY()});
+  return std::max(dx, dy);
+}
+
 }  // namespace game_test

@@ -144,6 +144,38 @@ inline std::string scriptTestName(std::string script) {
   return script;
 }
 
+/// How often `file` is in `heard`.
+inline int timesHeard(const std::vector<std::string>& heard, const std::string& file) {
+  return static_cast<int>(std::count(heard.begin(), heard.end(), file));
+}
+
+/// The effects of `heard` that are in `only`, in order: what a scene alone says or sounds, heard
+/// where that scene was not.
+inline std::vector<std::string> heardAmong(const std::vector<std::string>& heard,
+                                           const std::vector<std::string>& only) {
+  std::vector<std::string> out;
+  for (const std::string& s : heard)
+    if (std::count(only.begin(), only.end(), s) != 0) out.push_back(s);
+  return out;
+}
+
+/// A scene left for the map by the back key and entered again, in game time (-1 where it did not
+/// happen): its first entry, the map shown again (the map's first showing comes before the scene),
+/// the scene's second entry, and the back key's silence (the last "stopall" up to the map).
+struct BackKeyVisit {
+  double entered = -1, map = -1, again = -1, back = -1;
+};
+
+inline BackKeyVisit leftByBackKey(const std::vector<RunnerEvent>& events, const std::string& scene) {
+  BackKeyVisit v;
+  v.entered = sceneChange(events, scene);
+  v.map = sceneChange(events, "LevelScreen", 1);
+  v.again = sceneChange(events, scene, 1);
+  for (const RunnerEvent& e : events)
+    if (e.kind == "sfx" && e.details == "stopall" && e.time <= v.map) v.back = e.time;
+  return v;
+}
+
 /// Whether `wanted` occurs in `heard` in this order (other effects may come between).
 inline bool heardInOrder(const std::vector<std::string>& heard, const std::vector<std::string>& wanted,
                          std::string* missing = nullptr) {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "GameHarness.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Paths.h"
@@ -109,11 +110,7 @@ class Harness {
   static std::string animation(engine::SkeletonNode* s) { return s ? s->currentAnimation() : ""; }
   /// The picture a slot shows: the file of a picture swapped in, else the atlas region's name.
   static std::string slotPicture(engine::SkeletonNode* s, const std::string& slot) {
-    const engine::skel::Slot* sl = s ? s->findSlot(slot) : nullptr;
-    if (!sl || !sl->attachment) return "";
-    if (sl->attachment->type == engine::skel::AttachmentType::Region)
-      return static_cast<const engine::skel::RegionAttachment*>(sl->attachment)->path;
-    return sl->attachment->name;
+    return game_test::slotPicture(s, slot);
   }
   static std::string normalImage(engine::MenuItemImage* item) {
     return item && item->getNormalImage() ? item->getNormalImage()->textureName() : "";

@@ -113,21 +113,15 @@ class Workbench : public engine::Layer {
   }
 };
 
-class ToolPlayTest : public ::testing::Test {
+class ToolPlayTest : public ::testing::Test, protected game_test::Hands {
  protected:
   void SetUp() override {
     resetGameGlobals();
+    reach(h.driver);
     bench = h.run(Workbench::create());
   }
   void TearDown() override { resetGameGlobals(); }
 
-  void down(Vec2 p) { h.driver.touchDown(p); h.frames(1); }
-  void move(Vec2 p) { h.driver.touchMove(p); h.frames(1); }
-  void up(Vec2 p) { h.driver.touchUp(p); h.frames(1); }
-  /// `n` moves one unit either side of `p`, so each is a real move.
-  void wiggle(Vec2 p, int n) {
-    for (int i = 0; i < n; ++i) move({p.x + (i % 2 ? 1.0f : -1.0f), p.y});
-  }
   int taps() {
     const std::vector<std::string> played = h.audio().effectsPlayed();
     return static_cast<int>(std::count(played.begin(), played.end(), std::string(SoundRules::kToolTap)));

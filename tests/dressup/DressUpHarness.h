@@ -30,11 +30,6 @@ class Dress : protected game_test::GeneratedAssets, public game_test::GameWorld 
   DressUp* view() const { return view_; }
 
   // --- hands -----------------------------------------------------------------------------------
-  void down(Vec2 p) { hands().down(p); }
-  void move(Vec2 p) { hands().move(p); }
-  void up(Vec2 p) { hands().up(p); }
-  void tap(Vec2 p) { hands().tap(p); }
-
   /// Where item `n` of `c` is tapped: a dress on its hit box, a button on itself.
   Vec2 itemAt(Category c, int n) const {
     if (c == dressup::Dress) return dressup::kDresses[n - 1].box;
@@ -62,22 +57,9 @@ class Dress : protected game_test::GeneratedAssets, public game_test::GameWorld 
     for (const std::string& f : audio().effectsPlayed()) n += praise.count(f) ? 1 : 0;
     return n;
   }
-  int bursts(const char* file) const {
-    int n = 0;
-    for (engine::Node* c : DressupPart->getChildren()) {
-      auto* p = dynamic_cast<engine::ParticleSystem*>(c);
-      n += p && p->getFile() == file;
-    }
-    return n;
-  }
-  int hostCalls(const std::string& method) const {
-    int n = 0;
-    for (const std::string& m : host().methods()) n += m == method;
-    return n;
-  }
+  int bursts(const char* file) const { return game_test::burstsIn(DressupPart, file); }
 
  private:
-  makeover_test::Hands<Dress> hands() { return {*this}; }
   DressUp* view_ = nullptr;
 };
 

@@ -37,8 +37,7 @@ TEST_P(MakeOverShadeRow, ShowsFiveSeparateButtonsWithAClearGap) {
   m.wipe();
   if (row != makeover::Blush) m.pickTool(row);
   m.advance(0.5);
-  m.driver().step();
-  const DrawnScene frame(m.driver().recorder());
+  const DrawnScene frame = game_test::drawn(m);
 
   std::vector<engine::Rect> boxes;
   for (int n = 1; n <= makeover::kShadeCount; ++n) {

@@ -26,18 +26,10 @@ inline Vec2 onScreen(const engine::Node* n) {
   return n->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
-/// A child's hands on a scene of the game.
+/// A child's hands on the scene a world shows, held apart from the world.
 template <class World>
-struct Hands {
-  World& w;
-  void down(Vec2 p) { w.driver().touchDown(p); w.driver().step(); }
-  void move(Vec2 p) { w.driver().touchMove(p); w.driver().step(); }
-  void up(Vec2 p) { w.driver().touchUp(p); w.driver().step(); }
-  void tap(Vec2 p) { down(p); up(p); }
-  /// `n` move events near `p`, alternating one unit either side so every event is a real move.
-  void wiggle(Vec2 p, int n) {
-    for (int i = 0; i < n; ++i) move({p.x + (i % 2 ? 1.0f : -1.0f), p.y});
-  }
+struct Hands : game_test::Hands {
+  explicit Hands(World& w) : game_test::Hands(w.driver()) {}
 };
 
 class MakeOver : protected game_test::GeneratedAssets, public game_test::GameWorld {
@@ -53,13 +45,6 @@ class MakeOver : protected game_test::GeneratedAssets, public game_test::GameWor
     view_ = scene<MakeOverView>();
   }
   MakeOverView* view() const { return view_; }
-
-  // --- hands -----------------------------------------------------------------------------------
-  void down(Vec2 p) { hands().down(p); }
-  void move(Vec2 p) { hands().move(p); }
-  void up(Vec2 p) { hands().up(p); }
-  void tap(Vec2 p) { hands().tap(p); }
-  void wiggle(Vec2 p, int n) { hands().wiggle(p, n); }
 
   static constexpr Vec2 kRose{70, 178};
   static constexpr Vec2 kPetalOnFace{715, 477};
@@ -98,19 +83,11 @@ class MakeOver : protected game_test::GeneratedAssets, public game_test::GameWor
   std::string lookPicture(Category c) const { return view_->look(c)->textureName(); }
   bool lookShown(Category c) const { return view_->look(c)->isVisible(); }
   /// Bursts made so far of one kind.
-  int bursts(const char* file) const {
-    int n = 0;
-    for (engine::Node* c : MakeupPart->getChildren()) {
-      auto* p = dynamic_cast<engine::ParticleSystem*>(c);
-      n += p && p->getFile() == file;
-    }
-    return n;
-  }
+  int bursts(const char* file) const { return game_test::burstsIn(MakeupPart, file); }
   /// Praise lines of the tools heard so far.
   int praiseHeard() const;
 
  private:
-  Hands<MakeOver> hands() { return {*this}; }
   MakeOverView* view_ = nullptr;
 };
 

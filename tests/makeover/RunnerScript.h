@@ -33,9 +33,7 @@ inline std::vector<std::string> lastVisit(const game_test::ScriptRun& run, const
 
 /// How often `file` was started in the whole run.
 inline int timesHeard(const game_test::ScriptRun& run, const std::string& file) {
-  int n = 0;
-  for (const std::string& s : game_test::effectsHeard(run.events)) n += s == file;
-  return n;
+  return game_test::timesHeard(game_test::effectsHeard(run.events), file);
 }
 
 }  // namespace runner_test

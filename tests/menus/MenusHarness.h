@@ -38,11 +38,6 @@ class MenusGame : private game_test::GeneratedAssets, public game_test::GameWorl
 
   double now() const { return driver().time(); }
 
-  int hostCalls(const std::string& method) const {
-    int n = 0;
-    for (const std::string& m : host().methods()) n += m == method;
-    return n;
-  }
   /// The effect ids of `file` that were started and not stopped since.
   std::vector<unsigned> playing(const std::string& file) const {
     std::vector<unsigned> ids;

@@ -35,10 +35,7 @@ class Party : private game_test::GeneratedAssets, public game_test::GameWorld {
   DancePartyView* view() const { return view_; }
 
   // --- hands -----------------------------------------------------------------------------------
-  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
-  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
-  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
-  void tap(Vec2 p) { down(p); up(p); }
+  using GameWorld::tap;
 
   /// Where a child taps each party button (the balloons button stands left of its anchor).
   static constexpr Vec2 kDrinks{550, 200}, kPow{700, 175}, kBalloons{345, 200}, kRadio{950, 270};
@@ -77,7 +74,6 @@ class Party : private game_test::GeneratedAssets, public game_test::GameWorld {
 
   // --- what a child sees and hears -------------------------------------------------------------
   int played(const std::string& file) const { return effectsPlayed(file); }
-  int effectCount() const { return static_cast<int>(audio().effectsPlayed().size()); }
   /// How often every effect was stopped at once.
   int stopAlls() const {
     int n = 0;
@@ -86,14 +82,7 @@ class Party : private game_test::GeneratedAssets, public game_test::GameWorld {
   }
   std::string princessAnimation() const { return view_->princess()->currentAnimation(); }
   std::string boyAnimation() const { return view_->boy()->currentAnimation(); }
-  int completionBursts() const {
-    int n = 0;
-    for (engine::Node* c : ::Particle->getChildren()) {
-      auto* p = dynamic_cast<engine::ParticleSystem*>(c);
-      n += p && p->getFile() == ParticleSetup::kCompletionFile;
-    }
-    return n;
-  }
+  int completionBursts() const { return game_test::burstsIn(::Particle, ParticleSetup::kCompletionFile); }
 
   static constexpr Show kShows[] = {party::Drinks, party::Pow, party::Balloons, party::DancingLights};
 

@@ -10,7 +10,9 @@
 #include "DrawnScene.h"
 #include "PoolHarness.h"
 
+using game_test::drawn;
 using game_test::DrawnScene;
+using game_test::gap;
 using pool_test::Pool;
 
 namespace {
@@ -19,11 +21,6 @@ namespace {
 constexpr float kRim = 340;
 /// The head skeleton's atlas page.
 constexpr const char* kHeadPage = "swimming view.png";
-
-DrawnScene drawn(Pool& p) {
-  p.driver().step();
-  return DrawnScene(p.driver().recorder());
-}
 
 int onlyCall(const DrawnScene& frame, const std::string& picture) {
   const std::vector<int> calls = frame.callsOf(picture);
@@ -36,12 +33,6 @@ engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
   if (b.size.width <= 0) return a;
   const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
   return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
-}
-
-float gap(const engine::Rect& a, const engine::Rect& b) {
-  const float dx = std::max({0.0f, b.minX() - a.maxX(), a.minX() - b.maxX()});
-  const float dy = std::max({0.0f, b.minY() - a.maxY(), a.minY() - b.maxY()});
-  return std::max(dx, dy);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the pool tests share: the pool shown through the headless driver on the generated assets,
-// seeded, and a child's hands (design units, stepped time): taps, the drink carried to a point, and
-// the wish of the moment granted.
+// seeded, and what a child's hands do there (design units, stepped time): the drink carried to a
+// point, and the wish of the moment granted.
 #pragma once
 #include <cstdint>
 
@@ -19,13 +19,9 @@ class Pool : private game_test::GeneratedAssets, public game_test::GameWorld {
     view = scene<Pool_View>();
     if (waitForTouch) advance(5.1);
   }
-  void down(Vec2 p) { driver().touchDown(p); driver().step(); }
-  void move(Vec2 p) { driver().touchMove(p); driver().step(); }
-  void up(Vec2 p) { driver().touchUp(p); driver().step(); }
-  void tap(Vec2 p) { down(p); up(p); }
   void carryDrink(Vec2 to) {
     down(kDrink);
-    for (int i = 1; i <= 20; ++i) move(kDrink + (to - kDrink) * (static_cast<float>(i) / 20));
+    glide(kDrink, to, 20);
     up(to);
   }
   /// Grants whatever is wished for now (she must be ready, on the chair or in the water).

@@ -1,9 +1,9 @@
 // The runner scripts of the pool played through the built executable: each wish granted in the
 // order a child grants it, and the completion with its line and burst; a rough child's play that
 // still completes once; the back key mid-swim, after which nothing of the pool is heard.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 using game_test::effectsBetween;
 using game_test::effectsHeard;
+using game_test::heardAmong;
 using game_test::heardInOrder;
 using game_test::sceneChange;
+using game_test::timesHeard;
+using testing::IsEmpty;
 
 game_test::ScriptRun play(const std::string& script, int seed = 1) {
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
@@ -32,11 +35,6 @@ const std::vector<std::string> kPoolOnly = {
     "WOW SO MUCH FUN HERE .mp3", "it's so refreshing.mp3", "wow it's cool and refreshing.mp3",
     "AW TIME TO ENJOY IN THE SWIMMING POOL.mp3", "HAVING GOOD TIME .mp3",
 };
-
-void expectNothingOfThePool(const std::vector<std::string>& heard, const char* where) {
-  for (const std::string& s : heard)
-    EXPECT_EQ(std::count(kPoolOnly.begin(), kPoolOnly.end(), s), 0) << s << " heard " << where;
-}
 
 TEST(PoolRunner, AChildsCompletePlayGrantsTheThreeWishesAndCompletes) {
   const game_test::ScriptRun r = play("pool_full.txt");
@@ -64,8 +62,8 @@ TEST(PoolRunner, ARoughChildsPlayStillGrantsTheThreeWishesAndCompletesOnce) {
   EXPECT_EQ(sceneChange(r.events, "Pool_View", 1), -1) << "no tap went through the panel's buttons";
 
   // The first 5 s nothing answers a tap.
-  for (const std::string& s : effectsBetween(r.events, entered, entered + 5))
-    EXPECT_NE(s, "tap button.mp3") << "a tap answered while touch was off";
+  EXPECT_EQ(timesHeard(effectsBetween(r.events, entered, entered + 5), "tap button.mp3"), 0)
+      << "a tap answered while touch was off";
 
   const std::vector<std::string> pool = effectsBetween(r.events, entered, left);
   std::string missing;
@@ -84,17 +82,17 @@ TEST(PoolRunner, ARoughChildsPlayStillGrantsTheThreeWishesAndCompletesOnce) {
                             "swim in water.mp3", "water tube & Ball pick.mp3"},
                            &missing))
       << "never heard (in order) " << missing;
-  EXPECT_EQ(std::count(pool.begin(), pool.end(), "juice sip.mp3"), 1);
-  EXPECT_EQ(std::count(pool.begin(), pool.end(), "HAVING GOOD TIME .mp3"), 1);
-  EXPECT_EQ(std::count(pool.begin(), pool.end(), "ENDING PARTTICLE.mp3"), 1);
+  EXPECT_EQ(timesHeard(pool, "juice sip.mp3"), 1);
+  EXPECT_EQ(timesHeard(pool, "HAVING GOOD TIME .mp3"), 1);
+  EXPECT_EQ(timesHeard(pool, "ENDING PARTTICLE.mp3"), 1);
   // Repeated taps on a float start one swim each: three swims to a float before the completion,
   // one after.
-  EXPECT_EQ(std::count(pool.begin(), pool.end(), "jump in water.mp3"), 4);
+  EXPECT_EQ(timesHeard(pool, "jump in water.mp3"), 4);
 
   int pauses = 0;
   for (const game_test::RunnerEvent& e : r.events) pauses += e.kind == "music" && e.details == "pause";
   EXPECT_EQ(pauses, 2) << "the phone was put away twice";
-  expectNothingOfThePool(effectsBetween(r.events, left, 1e9), "in the makeover");
+  EXPECT_THAT(heardAmong(effectsBetween(r.events, left, 1e9), kPoolOnly), IsEmpty()) << "heard in the makeover";
   for (const char* shot : {"00-drink-back-on-the-table.png", "01-back-on-the-chair.png", "02-complete.png"})
     EXPECT_TRUE(fs::exists(r.dir / shot)) << shot;
 }
@@ -102,22 +100,17 @@ TEST(PoolRunner, ARoughChildsPlayStillGrantsTheThreeWishesAndCompletesOnce) {
 TEST(PoolRunner, TheBackKeyMidSwimLeavesForTheMapAndThePoolFallsSilent) {
   const game_test::ScriptRun r = play("pool_back_mid_swim.txt", 2);
   ASSERT_EQ(r.code, 0) << "see " << (r.dir / "runner.log");
-  const double entered = sceneChange(r.events, "Pool_View");
-  const double map = sceneChange(r.events, "LevelScreen", 1);
-  const double again = sceneChange(r.events, "Pool_View", 1);
-  ASSERT_GT(map, entered);
-  ASSERT_GT(again, map);
-  const std::vector<std::string> first = effectsBetween(r.events, entered, map);
+  const game_test::BackKeyVisit v = game_test::leftByBackKey(r.events, "Pool_View");
+  ASSERT_GT(v.map, v.entered);
+  ASSERT_GT(v.again, v.map);
+  const std::vector<std::string> first = effectsBetween(r.events, v.entered, v.map);
   EXPECT_TRUE(heardInOrder(first, {"jump in water.mp3", "swim.mp3"}));
-  EXPECT_EQ(std::count(first.begin(), first.end(), "water tube & Ball pick.mp3"), 0) << "she never arrived";
+  EXPECT_EQ(timesHeard(first, "water tube & Ball pick.mp3"), 0) << "she never arrived";
   // The back key stops every effect at once; then nothing of the pool until it is entered again.
-  double back = -1;
-  for (const game_test::RunnerEvent& e : r.events)
-    if (e.kind == "sfx" && e.details == "stopall" && e.time <= map) back = e.time;  // the last before the map
-  ASSERT_GT(back, entered);
-  expectNothingOfThePool(effectsBetween(r.events, back, again), "on the map");
+  ASSERT_GT(v.back, v.entered);
+  EXPECT_THAT(heardAmong(effectsBetween(r.events, v.back, v.again), kPoolOnly), IsEmpty()) << "heard on the map";
   // The second visit starts afresh and answers the ball.
-  const std::vector<std::string> second = effectsBetween(r.events, again, 1e9);
+  const std::vector<std::string> second = effectsBetween(r.events, v.again, 1e9);
   std::string missing;
   EXPECT_TRUE(heardInOrder(second,
                            {"AW TIME TO ENJOY IN THE SWIMMING POOL.mp3", "tap button.mp3", "jump in water.mp3",
