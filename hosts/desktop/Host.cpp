@@ -300,9 +300,15 @@ void DesktopHost::pumpEvents() {
             enterForeground();
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // A resize or full screen: the design stays stretched over the whole drawable (the
+            // renderer reads its size every frame) and the mouse maps through the new size.
             int w = 0, h = 0;
             drawableSize(w, h);
-            d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+            if (w != static_cast<int>(d.frameSize().width) ||
+                h != static_cast<int>(d.frameSize().height)) {
+              d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+              engine::log("desktop: drawing at %d x %d", w, h);
+            }
             break;
           }
           default:
