@@ -230,6 +230,15 @@ void Gles2Renderer::outputSize(int& width, int& height) const {
   if (sdl_) SDL_GetRendererOutputSize(sdl_, &width, &height);
 }
 
+void Gles2Renderer::largestSize(int& width, int& height) const {
+  width = height = 0;
+  SDL_RendererInfo info;
+  if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0) {
+    width = info.max_texture_width;
+    height = info.max_texture_height;
+  }
+}
+
 void Gles2Renderer::releaseTexture(Texture* t) {
   if (!t->backendHandle) return;
   for (Gles2Renderer* r : liveRenderers()) {
