@@ -74,7 +74,15 @@ bool SkeletonSprite::attachTo(engine::SkeletonNode* skeleton) {
 void SkeletonSprite::AttachBone(const std::string& name) {
   bone_ = skeleton_ ? skeleton_->findBone(name) : nullptr;
   if (!bone_) {
-    assertionFailed("Argument must be non-NULL, Can not find Bone");
+    // Which skeleton and which bone: a name misspelt in a scene or a bone renamed in the file.
+    const std::string picture = getTexture() ? getTexture()->name() : std::string();
+    if (!skeleton_) {
+      engine::log("skeleton sprite \"%s\": no skeleton to find the bone \"%s\" on", picture.c_str(),
+                  name.c_str());
+    } else {
+      engine::log("skeleton \"%s\" has no bone \"%s\" for \"%s\"", skeleton_->file().c_str(),
+                  name.c_str(), picture.c_str());
+    }
     boneName_.clear();
     return;
   }

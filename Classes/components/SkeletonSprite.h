@@ -32,8 +32,8 @@ class SkeletonSprite : public engine::Sprite {
 
   engine::SkeletonNode* getSkeletonNode() const { return skeleton_; }
 
-  /// Follows the bone `name`; the offsets keep their values. An unknown bone logs an assertion
-  /// failure and leaves the sprite unattached where it stands.
+  /// Follows the bone `name`; the offsets keep their values. An unknown bone logs the skeleton's
+  /// file and the bone's name and leaves the sprite unattached where it stands.
   void AttachBone(const std::string& name);
   /// The same, and sets the offsets (skeleton space, not turned or scaled with the bone).
   void AttachBone(const std::string& name, float x, float y);

@@ -230,6 +230,15 @@ void Gles2Renderer::outputSize(int& width, int& height) const {
   if (sdl_) SDL_GetRendererOutputSize(sdl_, &width, &height);
 }
 
+void Gles2Renderer::largestSize(int& width, int& height) const {
+  width = height = 0;
+  SDL_RendererInfo info;
+  if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0) {
+    width = info.max_texture_width;
+    height = info.max_texture_height;
+  }
+}
+
 void Gles2Renderer::releaseTexture(Texture* t) {
   if (!t->backendHandle) return;
   for (Gles2Renderer* r : liveRenderers()) {
@@ -503,9 +512,15 @@ void Gles2Renderer::finish() {
   if (!sdl_) return;
   flush();
   // Reading a pixel back makes the driver finish every command before it (and, on Mesa's CPU
-  // driver, costs far less than glFinish).
+  // driver, costs far less than glFinish). The pixel is GL's first one, the bottom-left corner,
+  // which every drawable has: a window made smaller on the X server is already smaller for the
+  // driver after the present, while SDL still flips rows with the old height until its resize
+  // event comes; the old top-left row lies past the new top, and the software driver does not
+  // clip such a read (it crashed there).
   uint8_t px[4];
-  SDL_Rect one{0, 0, 1, 1};
+  int w = 0, h = 0;
+  outputSize(w, h);
+  SDL_Rect one{0, SDL_GetRenderTarget(sdl_) ? 0 : std::max(0, h - 1), 1, 1};
   SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ABGR8888, px, 4);
 }
 

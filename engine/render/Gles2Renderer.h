@@ -46,6 +46,8 @@ class Gles2Renderer : public Renderer {
   void setClearColor(Color4B c) { clear_ = c; }
   /// The drawable's size in pixels (the window's, which may differ from its size in screen units).
   void outputSize(int& width, int& height) const;
+  /// The largest picture (and so screen or render target) the GL driver draws, in pixels.
+  void largestSize(int& width, int& height) const;
 
   /// Reads the whole current target: the screen as drawn so far this frame (call before endFrame),
   /// or the render target between beginTarget and endTarget. Top row first.

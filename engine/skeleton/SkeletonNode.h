@@ -73,6 +73,9 @@ class SkeletonNode : public Node {
   /// animation key or setup-pose reset that sets the slot's attachment replaces it.
   bool showImageInSlot(const std::string& imageFile, const std::string& slotName);
 
+  /// The skeleton file it was made from (empty for one made from data).
+  const std::string& file() const { return file_; }
+
   skel::Skeleton* skeleton() { return skeleton_.get(); }
   const skel::Skeleton* skeleton() const { return skeleton_.get(); }
   skel::AnimationState* animationState() { return state_.get(); }

@@ -146,7 +146,7 @@ screenshot 12-main-screen-again.png
 const GameEntry& gameEntry() {
   static const GameEntry entry{"game", &rendererStart, kCallbacks,
                                static_cast<int>(sizeof kCallbacks / sizeof kCallbacks[0]), kTour,
-                               &startAt};
+                               &startAt, "manifest.json"};
   return entry;
 }
 

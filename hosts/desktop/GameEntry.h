@@ -24,6 +24,9 @@ struct GameEntry {
   /// --start PLACE, right after the first renderer start: shows that place at once; false when
   /// there is no such place (null: this executable has no places).
   bool (*startAt)(const std::string& place) = nullptr;
+  /// The file every asset folder of this executable has (the asset generator's manifest); null
+  /// when it reads no assets (the demo makes its pictures in code).
+  const char* assetManifest = nullptr;
 };
 
 /// The entry this executable was built with.

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <typeinfo>
 
+#include <sys/stat.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Application.h"
@@ -70,16 +72,60 @@ std::string demangle(const char* mangled) {
   return out;
 }
 
+// Makes the folder a file goes into. Inside the current folder's tree every missing folder is
+// made; outside it only the last one, next to a folder that exists, so a mistyped path does not
+// leave a trail of new folders across the disk.
 bool makeParentFolder(const std::string& path, std::string& error) {
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (parent.empty()) return true;
+  namespace fs = std::filesystem;
+  const fs::path parent = fs::path(path).parent_path();
   std::error_code ec;
-  std::filesystem::create_directories(parent, ec);
+  if (parent.empty() || fs::is_directory(parent, ec)) return true;
+  fs::path whole = fs::absolute(parent, ec).lexically_normal();
+  if (!whole.has_filename()) whole = whole.parent_path();
+  const fs::path here = fs::current_path(ec);
+  const fs::path inside = here.empty() ? fs::path() : whole.lexically_relative(here);
+  const bool underHere = !inside.empty() && *inside.begin() != "..";
+  if (underHere) {
+    fs::create_directories(whole, ec);
+  } else if (fs::is_directory(whole.parent_path(), ec)) {
+    fs::create_directory(whole, ec);
+  } else {
+    error = "cannot make the folder " + parent.string() + ": " + whole.parent_path().string() +
+            " does not exist (outside the current folder only the last folder of a path is made)";
+    return false;
+  }
   if (ec) {
     error = "cannot make the folder " + parent.string() + ": " + ec.message();
     return false;
   }
   return true;
+}
+
+// The events stream goes into a file that is written from the start, or into a pipe (another
+// program reads it as it comes); a folder, a terminal or a device is not a stream of lines.
+bool eventsTargetIsUsable(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;  // a new file
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return true;
+  error = "--events " + path + " is not a regular file or a pipe";
+  return false;
+}
+
+// A display server to show the window on is named in the environment (or SDL is told which video
+// driver to use). Without one SDL would probe each driver, some printing their own complaints, and
+// fall back to one that shows nothing.
+bool displayNamed() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+// SDL's video drivers that show nothing: it picks one of them when no display server answers.
+bool showsNothing(const char* driver) {
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
 }
 
 }  // namespace
@@ -117,6 +163,14 @@ bool DesktopHost::open(std::string& error) {
   // (a frame's timers and actions see the frame's own time; touches and host callbacks between two
   // frames see the time of the frame before).
   // The log lines are in the stream, wherever it goes; a second copy on the terminal only confuses.
+  if (!options_.events.empty() && !eventsTargetIsUsable(options_.events, error)) {
+    usageRefused_ = true;
+    return false;
+  }
+  if (!checkAssetFolder(error)) {
+    usageRefused_ = true;
+    return false;
+  }
   engine::setLogToStderr(false);
   if (options_.events.empty()) {
     events_ = stdout;
@@ -149,7 +203,8 @@ bool DesktopHost::open(std::string& error) {
   if (!options_.frameTimes.empty()) {
     std::string why;
     if (!makeParentFolder(options_.frameTimes, why)) {
-      error = why;
+      error = "--frame-times " + options_.frameTimes + ": " + why;
+      usageRefused_ = true;
       return false;
     }
     frameTimes_ = std::fopen(options_.frameTimes.c_str(), "w");
@@ -191,12 +246,26 @@ bool DesktopHost::open(std::string& error) {
       return false;
     }
   } else {
+    if (!displayNamed()) {
+      error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+              "set); --headless plays without one";
+      usageRefused_ = true;
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("no display to open a window on (") + SDL_GetError() +
-              "); try --headless";
+      error = std::string("there is no display to open a window on (") + SDL_GetError() +
+              "); --headless plays without one";
+      usageRefused_ = true;
       return false;
     }
     videoStarted_ = true;
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+      // Where no display server answers, SDL falls back to a driver that shows nothing: the game
+      // would play unseen, as fast as it can.
+      error = "there is no display to open a window on; --headless plays without one";
+      usageRefused_ = true;
+      return false;
+    }
     engine::Gles2Renderer::askForColourOnly();
     window_ = SDL_CreateWindow("Sorvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height,
@@ -216,7 +285,35 @@ bool DesktopHost::open(std::string& error) {
     }
     engine::setAudio(std::make_unique<engine::SdlMixerAudio>());
   }
+  int maxW = 0, maxH = 0;
+  renderer_->largestSize(maxW, maxH);
+  if ((maxW > 0 && options_.width > maxW) || (maxH > 0 && options_.height > maxH)) {
+    error = "--size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+            " is larger than this GL driver draws (at most " + std::to_string(maxW) + "x" +
+            std::to_string(maxH) + ")";
+    usageRefused_ = true;
+    return false;
+  }
   Director::shared().setRenderer(renderer_.get());
+  return true;
+}
+
+bool DesktopHost::checkAssetFolder(std::string& error) const {
+  const char* manifest = gameEntry().assetManifest;
+  // A viewer reads the files it is given; the demo draws its pictures in code.
+  if (!manifest || !options_.viewSkeleton.empty() || !options_.viewParticles.empty()) return true;
+  const std::string folder = options_.assetDir.empty() ? SORVELLA_DEFAULT_ASSETS : options_.assetDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error = (options_.assetDir.empty() ? "the game's asset folder " : "--assets ") + folder +
+            ": no such folder";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / manifest, ec)) {
+    error = (options_.assetDir.empty() ? "the game's asset folder " : "--assets ") + folder +
+            " is not the game's asset folder (it has no " + manifest + ")";
+    return false;
+  }
   return true;
 }
 
@@ -258,6 +355,7 @@ bool DesktopHost::start(std::string& error) {
     gameEntry().rendererStart(w, h);
     if (!options_.start.empty() && !(gameEntry().startAt && gameEntry().startAt(options_.start))) {
       error = "--start: there is no place \"" + options_.start + "\"";
+      usageRefused_ = true;
       return false;
     }
   }
@@ -313,9 +411,15 @@ void DesktopHost::pumpEvents() {
             enterForeground();
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // A resize or full screen: the design stays stretched over the whole drawable (the
+            // renderer reads its size every frame) and the mouse maps through the new size.
             int w = 0, h = 0;
             drawableSize(w, h);
-            d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+            if (w != static_cast<int>(d.frameSize().width) ||
+                h != static_cast<int>(d.frameSize().height)) {
+              d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+              engine::log("desktop: drawing at %d x %d", w, h);
+            }
             break;
           }
           default:

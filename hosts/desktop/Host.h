@@ -35,6 +35,9 @@ class DesktopHost : public ScriptTarget {
   /// Opens the events stream, the window or offscreen surface with its GLES2 renderer, and audio.
   /// False with `error` (no GLES2 context, an events file that can't be written...).
   bool open(std::string& error);
+  /// open() refused what the command line asked for (an asset folder that is not the game's, an
+  /// events stream onto a device, no display without --headless...): the exit code is 2.
+  bool usageRefused() const { return usageRefused_; }
   /// Starts what is shown: the game (or demo) through its renderer start, or a viewer's scene.
   bool start(std::string& error);
 
@@ -78,6 +81,8 @@ class DesktopHost : public ScriptTarget {
   void reportSceneChange();
   void drawableSize(int& w, int& h) const;
   void toggleFullscreen();
+  /// The game's asset folder (--assets, else the build's) exists and has the game's manifest.
+  bool checkAssetFolder(std::string& error) const;
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -90,6 +95,7 @@ class DesktopHost : public ScriptTarget {
   int logSink_ = 0, eventSink_ = 0;
   bool showLeft_ = false;
   std::unordered_set<const engine::Node*> shownBefore_;  // noteShownNodes(), for node picks  // `left` lines for what a fading-out scene does (script `left-lines`)
+  bool usageRefused_ = false;
   bool videoStarted_ = false;
   bool started_ = false;
   bool quit_ = false;

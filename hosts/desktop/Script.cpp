@@ -54,6 +54,10 @@ constexpr Syntax kSyntax[] = {
     {"left-lines", Op::LeftLines, 0, false, false},
 };
 
+// The longest wait a line may ask for: a day of game time (5 184 000 frames). A longer one is a
+// typo, and stepping it would keep the run going for days.
+constexpr float kLongestWaitSeconds = 86400;
+
 // Moves from the picked node to the target before a node rub begins.
 constexpr int kRubApproachMoves = 8;
 
@@ -136,6 +140,9 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.count = static_cast<int>(nf);
     }
     if (c.op == Op::Wait && c.n[0] < 0) return bad("wait wants seconds of 0 or more");
+    if (c.op == Op::Wait && c.n[0] > kLongestWaitSeconds) {
+      return bad("wait wants at most a day (86400 seconds), not " + w[1]);
+    }
     if ((c.op == Op::Rub || c.op == Op::RubNode) && c.n[2] <= 0) {
       return bad(w[0] + " wants a radius above 0");
     }
@@ -202,7 +209,8 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
     switch (c.op) {
       case Op::Wait: {
         long frames = std::lround(c.n[0] / target.frameInterval());
-        for (long i = 0; i < frames; ++i) target.frame();
+        // The window closed (or the process was asked to stop) ends a long wait as well.
+        for (long i = 0; i < frames && !target.stopped(); ++i) target.frame();
         break;
       }
       case Op::Tap:

@@ -1,6 +1,7 @@
 // The desktop executable: plays the game in a window, or headless runs a script or the built-in
 // tour. See Options.h for the command line and Script.h for the script lines.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   desktop::Options options;
   std::string error;
   if (!desktop::parseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "sorvella: %s\n%s", error.c_str(), desktop::usageText());
+    std::fprintf(stderr, "sorvella: %s (sorvella --help lists the options)\n", error.c_str());
     return 2;
   }
   if (options.help) {
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
   }
   std::vector<desktop::ScriptCommand> script;
   if (!options.script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec)) {
+      std::fprintf(stderr, "sorvella: the script %s is a folder, not a file of lines\n",
+                   options.script.c_str());
+      return 2;
+    }
     std::ifstream in(options.script);
     if (!in) {
       std::fprintf(stderr, "sorvella: cannot read the script %s\n", options.script.c_str());
@@ -39,7 +46,7 @@ int main(int argc, char** argv) {
   desktop::DesktopHost host(options);
   if (!host.open(error) || !host.start(error)) {
     std::fprintf(stderr, "sorvella: %s\n", error.c_str());
-    return 1;
+    return host.usageRefused() ? 2 : 1;
   }
   if (!options.script.empty()) return host.runScript(script, options.script);
   if (options.headless) {

@@ -104,7 +104,9 @@ TEST_F(SkeletonSpriteTest, MisuseIsLoggedAndPlayGoesOn) {
   SkeletonSprite* mask = SkeletonSprite::create("placeholder.png", girl);
   mask->setPosition(33, 44);
   mask->AttachBone("no such bone");
-  EXPECT_TRUE(h.logged("Argument must be non-NULL, Can not find Bone"));
+  // A plain line naming the skeleton's file and the bone, not an assertion's text.
+  EXPECT_TRUE(h.logged("skeleton \"bath view.json\" has no bone \"no such bone\" for \"placeholder.png\""));
+  EXPECT_FALSE(h.logged("Assertion failed: Argument must be non-NULL"));
   EXPECT_EQ(mask->GetBone(), nullptr);
   h.frames(3);
   EXPECT_EQ(mask->getPosition(), (engine::Vec2{33, 44})) << "unattached, it stays where it is";
@@ -117,6 +119,11 @@ TEST_F(SkeletonSpriteTest, MisuseIsLoggedAndPlayGoesOn) {
   SkeletonSprite* empty = SkeletonSprite::create();
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->getSkeletonNode(), nullptr);
+  SkeletonSprite* loose = SkeletonSprite::create("placeholder.png", nullptr);
+  ASSERT_NE(loose, nullptr);
+  loose->AttachBone("face");
+  EXPECT_TRUE(h.logged("skeleton sprite \"placeholder.png\": no skeleton to find the bone \"face\" on"));
+  EXPECT_EQ(loose->GetBone(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // shows (the game, or the demo while the game is not linked), so the checks read the scene names
 // from the events stream instead of assuming them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -345,6 +346,98 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
   Result missing = run("--script '" + (dir_ / "nope.txt").string() + "'");
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
+}
+
+// Bad input at the command line stops the game before it plays: exit 2 and one message on
+// standard error that names what is wrong, and nothing played (no events, no folders made).
+TEST_F(RunnerTest, BadInputAtTheCommandLineIsOneMessageAndExit2) {
+  fs::create_directories(dir_ / "empty-assets");
+  write("long-wait.txt", "wait 1\nwait 1e12\n");
+  write("ok.txt", "wait 0.1\n");
+  const std::string events = (dir_ / "events.txt").string();
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--assets /nonexistent --script ok.txt", "--assets /nonexistent: no such folder"},
+      {"--assets '" + (dir_ / "empty-assets").string() + "' --script ok.txt",
+       "is not the game's asset folder (it has no manifest.json)"},
+      {"--script '" + dir_.string() + "'", "is a folder, not a file of lines"},
+      {"--script long-wait.txt", "line 2: wait wants at most a day (86400 seconds), not 1e12"},
+      {"--size 16385x16 --script ok.txt", "--size wants WIDTHxHEIGHT in pixels (16 to 16384)"},
+      {"--events '" + dir_.string() + "' --script ok.txt", "is not a regular file or a pipe"},
+      {"--events /dev/null --script ok.txt", "--events /dev/null is not a regular file or a pipe"},
+      {"--frame-times /nonexistent-sorvella/times/f.txt --script ok.txt",
+       "/nonexistent-sorvella does not exist"},
+      {"--start nowhere --script ok.txt", "there is no place \"nowhere\""},
+      {"--seed -3", "--seed wants"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove(events);
+    Result r = run(c.args + (c.args.find("--events") == std::string::npos ? " --events '" + events + "'" : ""));
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(lines(r.err).size(), 1u) << "one message:\n" << r.err;
+    EXPECT_TRUE(scenes(slurp(events)).empty()) << "it played:\n" << slurp(events);
+  }
+  EXPECT_FALSE(fs::exists("/nonexistent-sorvella"));
+
+  // At the largest size the GL driver and SDL both draw, the game still plays.
+  Result widest = run("--size 16384x16 --script ok.txt");
+  EXPECT_EQ(widest.code, 0) << widest.err;
+}
+
+// Without --headless the game wants a display; SDL would fall back to a driver that shows nothing
+// and the game would play unseen.
+TEST_F(RunnerTest, WithoutADisplayOnlyHeadlessPlays) {
+  write("ok.txt", "wait 0.1\n");
+  for (const char* driver : {"", "SDL_VIDEODRIVER=offscreen "}) {
+    SCOPED_TRACE(driver);
+    const std::string cmd = std::string("cd '") + dir_.string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + driver +
+                            "'" SORVELLA_SORVELLA_EXE "' --data-dir data --script ok.txt --events events.txt"
+                            " 2> stderr.txt";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    const std::string err = slurp(dir_ / "stderr.txt");
+    EXPECT_NE(err.find("there is no display to open a window on"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless plays without one"), std::string::npos) << err;
+    EXPECT_EQ(lines(err).size(), 1u) << err;
+    EXPECT_TRUE(scenes(slurp(dir_ / "events.txt")).empty()) << slurp(dir_ / "events.txt");
+  }
+}
+
+// A screenshot, a dump or the frame times make missing folders inside the current folder's tree;
+// outside it only the last folder of the path, next to one that exists, and a deeper path is a
+// failing line that makes nothing.
+TEST_F(RunnerTest, FilesOutsideTheCurrentFolderMakeOnlyTheirLastFolder) {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const fs::path beside = dir_.parent_path() / (name + "-beside");
+  const fs::path far = dir_.parent_path() / (name + "-far");
+  fs::remove_all(beside);
+  fs::remove_all(far);
+  Result inside = runScript("wait 0.1\nscreenshot shots/a/b/shot.png\ndump dumps/c/tree.json\n",
+                            "--frame-times times/d/frames.txt");
+  EXPECT_EQ(inside.code, 0) << inside.err;
+  EXPECT_TRUE(fs::exists(dir_ / "shots/a/b/shot.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "dumps/c/tree.json"));
+  EXPECT_TRUE(fs::exists(dir_ / "times/d/frames.txt"));
+
+  Result next = runScript("wait 0.1\nscreenshot ../" + name + "-beside/shot.png\n");
+  EXPECT_EQ(next.code, 0) << next.err;
+  EXPECT_TRUE(fs::exists(beside / "shot.png"));
+
+  for (const char* line : {"screenshot", "dump"}) {
+    SCOPED_TRACE(line);
+    Result deep = runScript(std::string("wait 0.1\n") + line + " ../" + name + "-far/deeper/file\n");
+    EXPECT_EQ(deep.code, 1) << deep.err;
+    EXPECT_NE(deep.err.find("script.txt:2:"), std::string::npos) << deep.err;
+    EXPECT_NE(deep.err.find("does not exist"), std::string::npos) << deep.err;
+    EXPECT_FALSE(fs::exists(far));
+  }
+  fs::remove_all(beside);
 }
 
 TEST_F(RunnerTest, TheBuiltInTourVisitsScenesAndWritesScreenshots) {

@@ -65,6 +65,8 @@ TEST(ScriptParse, AMalformedLineIsNamedByItsNumber) {
       {"\n\ntap 1 2 3\n", "line 3:"},
       {"wait x\n", "line 1: \"x\" is not a number"},
       {"wait -1\n", "line 1: wait wants seconds"},
+      {"wait 1e12\n", "line 1: wait wants at most a day (86400 seconds), not 1e12"},
+      {"tap 1 2\nwait 86400.5\n", "line 2: wait wants at most a day"},
       {"moveto 1 2 0\n", "line 1: the move count"},
       {"drag 1 2 3 4 2.5\n", "line 1: the move count"},
       {"rub 1 2 0 5\n", "line 1: rub wants a radius"},
@@ -79,6 +81,9 @@ TEST(ScriptParse, AMalformedLineIsNamedByItsNumber) {
     EXPECT_FALSE(parseScript(k.text, c, error)) << k.text;
     EXPECT_NE(error.find(k.want), std::string::npos) << "for " << k.text << " got: " << error;
   }
+  std::vector<ScriptCommand> day;
+  std::string error;
+  EXPECT_TRUE(parseScript("wait 86400\n", day, error)) << "a whole day is still a wait: " << error;
 }
 
 // Records every call as a line; the running scene and the host callbacks are scripted.

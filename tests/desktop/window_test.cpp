@@ -1,15 +1,22 @@
 // The executable in a real window on a virtual X server (Xvfb, from tools/deps/desktop.txt): the
 // window "Sorvella" opens at the asked size, Escape and Backspace are the back key, a mouse click is the
-// touch that changes the scene, losing the focus with the button held cancels that touch, and closing
-// it ends the process cleanly. Skipped where Xvfb or xdotool are missing. These tests wait on a real
-// process and display, so they poll with deadlines.
+// touch that changes the scene, losing the focus with the button held cancels that touch, a resized or
+// full-screen window keeps playing stretched over the whole window, and closing it ends the process
+// cleanly. Skipped where Xvfb or xdotool are missing.
+//
+// The game runs on its own clock in a real process: what the tests wait for is a line of its events
+// stream (a gate of game time shows as the first answer to a key), polled against generous wall-clock
+// deadlines that only end a test that is stuck. Each X server picks a free display itself
+// (-displayfd), so parallel runs never share one.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,18 +25,24 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
 
+// Deadlines for a real process on a machine that may be very busy: they end a stuck test, and a
+// passing one never waits them out.
+constexpr double kStartSeconds = 60;
+constexpr double kAnswerSeconds = 30;
+
 bool have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
+  std::ifstream in(p, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -49,7 +62,7 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return done();
 }
@@ -68,12 +81,16 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
-int countScenes(const std::string& events) {
-  int n = 0;
-  for (size_t at = events.find(" scene "); at != std::string::npos; at = events.find(" scene ", at + 1)) {
-    ++n;
+// Ends a process this test started: SIGTERM, then SIGKILL when it does not go. The exit status.
+int stop(pid_t pid) {
+  int status = 0;
+  if (pid <= 0) return status;
+  kill(pid, SIGTERM);
+  if (!waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
   }
-  return n;
+  return status;
 }
 
 int countLines(const std::string& events, const std::string& text) {
@@ -82,130 +99,313 @@ int countLines(const std::string& events, const std::string& text) {
   return n;
 }
 
-TEST(Window, OpensClicksAndClosesCleanly) {
-  if (!have("Xvfb") || !have("xdotool") || !have("xwininfo")) {
-    GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
+int countScenes(const std::string& events) { return countLines(events, " scene "); }
+
+// A virtual X server of 1280 × 1024 on the display it picks, with a window manager when asked (the
+// window manager is what makes full screen happen; without one the window keeps its size).
+class XServer {
+ public:
+  explicit XServer(bool windowManager) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp"},
+                  {});
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (xvfb_ > 0 && number.find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c[16];
+      ssize_t n = read(fds[0], c, sizeof c);
+      if (n <= 0) break;
+      number.append(c, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) return;
+    display_ = ":" + number.substr(0, number.find('\n'));
+    if (windowManager) {
+      wm_ = spawn({"evilwm", "-fn", "fixed"}, {"DISPLAY=" + display_});
+      // evilwm takes over the root window's substructure; windows made before that are not managed.
+      waitFor([&] { return capture(at("xprop -root _NET_SUPPORTING_WM_CHECK")).find("window id") !=
+                           std::string::npos; },
+              kAnswerSeconds);
+    }
   }
-  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "desktop" / "window";
+  ~XServer() {
+    stop(wm_);
+    stop(xvfb_);
+  }
+  bool running() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  std::string at(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
+  int run(const std::string& command) const {
+    return std::system((at(command) + " > /dev/null 2>&1").c_str());
+  }
+
+ private:
+  pid_t xvfb_ = -1, wm_ = -1;
+  std::string display_;
+};
+
+// The game in a window of the given server, its events stream in `dir`.
+class WindowGame {
+ public:
+  WindowGame(const XServer& x, const fs::path& dir, const std::string& size = "640x480")
+      : x_(x), events_(dir / "events.txt") {
+    pid_ = spawn({SORVELLA_SORVELLA_EXE, "--size", size, "--events", events_.string(), "--data-dir",
+                  (dir / "data").string()},
+                 {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  }
+  ~WindowGame() {
+    if (pid_ > 0) stop(pid_);
+  }
+  bool started() const { return pid_ > 0; }
+  std::string events() const { return slurp(events_); }
+  int count(const std::string& text) const { return countLines(events(), text); }
+  bool waitForLines(const std::string& text, int n, double seconds = kAnswerSeconds) const {
+    return waitFor([&] { return count(text) >= n; }, seconds);
+  }
+  /// The window's X id, once it shows (empty when it never does).
+  std::string window() {
+    if (window_.empty()) {
+      waitFor([&] {
+        window_ = capture(x_.at("xdotool search --name '^Sorvella$' 2>/dev/null"));
+        window_ = window_.substr(0, window_.find('\n'));
+        return !window_.empty();
+      }, kStartSeconds);
+    }
+    return window_;
+  }
+  bool showsTheTitle() const {
+    const std::string e = events();
+    return e.find(" scene MainScreen") != std::string::npos &&
+           e.find("could not be loaded") == std::string::npos;
+  }
+  void key(const std::string& name) { x_.run("xdotool windowfocus " + window() + " key " + name); }
+  void click(int x, int y) {
+    x_.run("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " +
+           std::to_string(y) + " click 1");
+  }
+  /// The title's back key and touch come on together at 2 s of game time: the back key is pressed
+  /// until the game answers it, which shows the gate is open whatever the machine's load.
+  bool waitForTheTitlesTouch() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      key("Escape");
+      if (waitForLines(" log Back Key Click", 1, 0.5)) return true;
+    }
+    return false;
+  }
+  /// Stops the game (the window manager's close and a terminal's Ctrl-C both reach it as SDL's
+  /// quit); the exit status.
+  int close() {
+    int status = stop(pid_);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  const XServer& x_;
+  fs::path events_;
+  pid_t pid_ = -1;
+  std::string window_;
+};
+
+fs::path freshDir(const std::string& name) {
+  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "desktop" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // A display number unlikely to be taken; Xvfb refuses to start on a busy one.
-  const std::string display = ":" + std::to_string(90 + getpid() % 500);
-  pid_t xvfb = spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
-  ASSERT_GT(xvfb, 0);
-  const std::string dpy = "DISPLAY=" + display;
-  ASSERT_TRUE(waitFor([&] { return std::system(("xdpyinfo -display " + display + " > /dev/null 2>&1").c_str()) == 0; }, 10))
-      << "Xvfb did not start";
+  return dir;
+}
 
-  const fs::path events = dir / "events.txt";
-  pid_t game = spawn({SORVELLA_SORVELLA_EXE, "--size", "640x480", "--events", events.string(),
-                      "--data-dir", (dir / "data").string()},
-                     {dpy, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  ASSERT_GT(game, 0);
+bool haveX() { return have("Xvfb") && have("xdotool") && have("xwininfo"); }
 
-  EXPECT_TRUE(waitFor([&] { return countScenes(slurp(events)) >= 1; }, 30)) << slurp(events);
-  const std::string id = capture("DISPLAY=" + display + " xdotool search --name '^Sorvella$' 2>/dev/null");
-  ASSERT_FALSE(id.empty()) << "no window named Sorvella";
-  const std::string info = capture("xwininfo -display " + display + " -name Sorvella");
+// The window's pixels as the X server holds them (xwd's dump: a big-endian header, a colour map,
+// then 32-bit pixels in the server's byte order). Empty on failure.
+struct WindowPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+WindowPicture grab(const XServer& x, const std::string& window, const fs::path& file) {
+  WindowPicture pic;
+  x.run("xwd -silent -id " + window + " -out '" + file.string() + "'");
+  const std::string d = slurp(file);
+  auto word = [&](size_t i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(d.data()) + i * 4;
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+           static_cast<uint32_t>(b[2]) << 8 | b[3];
+  };
+  if (d.size() < 100 || word(11) != 32) return pic;
+  const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+                 bytesPerLine = word(12), colours = word(19);
+  const size_t start = headerSize + colours * 12;
+  if (d.size() < start + static_cast<size_t>(bytesPerLine) * height) return pic;
+  pic.width = static_cast<int>(width);
+  pic.height = static_cast<int>(height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t xx = 0; xx < width; ++xx) {
+      const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + start + y * bytesPerLine + xx * 4;
+      uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24)
+                                  : (static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+      pic.rgb.push_back(v & 0xFFFFFF);
+    }
+  }
+  return pic;
+}
+
+TEST(Window, OpensClicksAndClosesCleanly) {
+  if (!haveX()) GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
+  const fs::path dir = freshDir("window");
+  XServer x(false);
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  WindowGame game(x, dir);
+  ASSERT_TRUE(game.started());
+
+  EXPECT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
+  const std::string wid = game.window();
+  ASSERT_FALSE(wid.empty()) << "no window named Sorvella";
+  const std::string info = capture(x.at("xwininfo -id " + wid));
   EXPECT_NE(info.find("Width: 640"), std::string::npos) << info;
   EXPECT_NE(info.find("Height: 480"), std::string::npos) << info;
 
-  // The title screen's touch comes on after 2 s; then a click on its play button (design 415, 140;
-  // any click in the demo) is the touch that changes the scene.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  const std::string wid = id.substr(0, id.find('\n'));
-  // Escape and Backspace are the back key; the title screen answers it with a log line.
-  if (slurp(events).find(" scene MainScreen") != std::string::npos) {
-    for (const char* key : {"Escape", "BackSpace"}) {
-      std::system(("DISPLAY=" + display + " xdotool windowfocus " + wid + " key " + key +
-                   " > /dev/null 2>&1").c_str());
-    }
-    EXPECT_TRUE(waitFor([&] { return countLines(slurp(events), " log Back Key Click") >= 2; }, 10))
-        << slurp(events);
+  // Escape and Backspace are the back key; the title screen answers it with a log line (from 2 s
+  // of game time on, when its play button also starts to answer).
+  if (game.showsTheTitle()) {
+    ASSERT_TRUE(game.waitForTheTitlesTouch()) << "Escape was never answered:\n" << game.events();
+    const int answered = game.count(" log Back Key Click");
+    game.key("BackSpace");
+    EXPECT_TRUE(game.waitForLines(" log Back Key Click", answered + 1)) << game.events();
   }
-  std::system(("DISPLAY=" + display + " xdotool mousemove --window " + wid +
-               " 259 392 click 1 > /dev/null 2>&1").c_str());
-  // A build without its generated pictures has no button to hit; the touch still arrives.
-  const bool pictures = slurp(events).find("could not be loaded") == std::string::npos;
-  if (pictures) {
-    EXPECT_TRUE(waitFor([&] { return countScenes(slurp(events)) >= 2; }, 20))
-        << "the click changed no scene:\n" << slurp(events);
+  // A click on the title's play button (design 415, 140; any click in the demo) is the touch that
+  // changes the scene. A build without its generated pictures has no button to hit.
+  game.click(259, 392);
+  if (game.events().find("could not be loaded") == std::string::npos) {
+    EXPECT_TRUE(game.waitForLines(" scene ", 2)) << "the click changed no scene:\n" << game.events();
   }
 
-  // Closing: the window manager's close and a terminal's Ctrl-C both reach the game as SDL's quit.
-  kill(game, SIGTERM);
-  int status = 0;
-  bool exited = waitFor([&] { return waitpid(game, &status, WNOHANG) == game; }, 20);
-  if (!exited) kill(game, SIGKILL);
-  EXPECT_TRUE(exited) << "the game did not stop";
+  const int status = game.close();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, &status, 0);
 }
 
 // The button held on the title's play button while the window loses its focus (the game goes to the
 // background): the touch is cancelled there, so when the window has the focus again the next click on
 // play still leaves the title.
 TEST(Window, FocusLostWithTheButtonHeldCancelsTheTouch) {
-  if (!have("Xvfb") || !have("xdotool") || !have("xwininfo")) {
-    GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
-  }
-  const fs::path dir = fs::path(SORVELLA_BINARY_DIR) / "test-output" / "desktop" / "window-focus";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string display = ":" + std::to_string(600 + getpid() % 500);
-  pid_t xvfb = spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
-  ASSERT_GT(xvfb, 0);
-  auto x = [&](const std::string& args) {
-    return std::system(("DISPLAY=" + display + " " + args + " > /dev/null 2>&1").c_str());
-  };
-  ASSERT_TRUE(waitFor([&] { return x("xdpyinfo") == 0; }, 10)) << "Xvfb did not start";
-
-  const fs::path events = dir / "events.txt";
-  pid_t game = spawn({SORVELLA_SORVELLA_EXE, "--size", "640x480", "--events", events.string(),
-                      "--data-dir", (dir / "data").string()},
-                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  ASSERT_GT(game, 0);
-  EXPECT_TRUE(waitFor([&] { return countScenes(slurp(events)) >= 1; }, 30)) << slurp(events);
-  const std::string found = capture("DISPLAY=" + display + " xdotool search --name '^Sorvella$' 2>/dev/null");
-  const std::string wid = found.substr(0, found.find('\n'));
-  const std::string rootInfo = capture("xwininfo -display " + display + " -root");
+  if (!haveX()) GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
+  const fs::path dir = freshDir("window-focus");
+  XServer x(false);
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  WindowGame game(x, dir);
+  ASSERT_TRUE(game.started());
+  EXPECT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
+  const std::string wid = game.window();
+  const std::string rootInfo = capture(x.at("xwininfo -root"));
   const size_t at = rootInfo.find("Window id: ");
   const std::string root =
       at == std::string::npos ? "" : rootInfo.substr(at + 11, rootInfo.find(' ', at + 11) - at - 11);
-  const bool showsTheGame = slurp(events).find(" scene MainScreen") != std::string::npos &&
-                     slurp(events).find("could not be loaded") == std::string::npos;
-  if (!wid.empty() && !root.empty() && showsTheGame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the title's touch is on at 2 s
-    x("xdotool windowfocus " + wid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // Down on play (design 415, 140), then the focus goes to the root window: no window manager
-    // here, so nothing else takes it.
-    x("xdotool mousemove --window " + wid + " 259 392 mousedown 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    x("xdotool windowfocus " + root);
-    EXPECT_TRUE(waitFor([&] { return countLines(slurp(events), " log gone......") >= 1; }, 10))
-        << "the focus went, the game stayed in the foreground:\n" << slurp(events);
-    x("xdotool mouseup 1");
-    x("xdotool windowfocus " + wid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_EQ(countScenes(slurp(events)), 1) << "the cancelled press did not act";
-    x("xdotool mousemove --window " + wid + " 259 392 click 1");
-    EXPECT_TRUE(waitFor([&] { return countScenes(slurp(events)) >= 2; }, 20))
-        << "the title no longer answers its play button:\n" << slurp(events);
-  } else {
-    ADD_FAILURE() << "no window, no root window or no game:\n" << slurp(events);
+  if (wid.empty() || root.empty() || !game.showsTheTitle()) {
+    FAIL() << "no window, no root window or no game:\n" << game.events();
   }
+  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  // Down on play (design 415, 140), then the focus goes to the root window: no window manager
+  // here, so nothing else takes it.
+  x.run("xdotool mousemove --window " + wid + " 259 392 mousedown 1");
+  x.run("xdotool windowfocus " + root);
+  EXPECT_TRUE(game.waitForLines(" log gone......", 1))
+      << "the focus went, the game stayed in the foreground:\n" << game.events();
+  x.run("xdotool mouseup 1");
+  x.run("xdotool windowfocus " + wid);
+  // Back in the foreground, the back key answers again (the lift came before it): the press on
+  // play has been handled by then, and it did not act.
+  const int answered = game.count(" log Back Key Click");
+  game.key("Escape");
+  EXPECT_TRUE(game.waitForLines(" log Back Key Click", answered + 1)) << game.events();
+  EXPECT_EQ(countScenes(game.events()), 1) << "the cancelled press acted:\n" << game.events();
+  game.click(259, 392);
+  EXPECT_TRUE(game.waitForLines(" scene ", 2))
+      << "the title no longer answers its play button:\n" << game.events();
+}
 
-  kill(game, SIGTERM);
-  int status = 0;
-  if (!waitFor([&] { return waitpid(game, &status, WNOHANG) == game; }, 20)) {
-    kill(game, SIGKILL);
-    waitpid(game, &status, 0);
+// Where a design point of the 1024 × 768 title lands in a window of w × h (stretched, no borders).
+int windowX(float designX, int w) { return static_cast<int>(designX * w / 1024.0f); }
+int windowY(float designY, int h) { return static_cast<int>((768.0f - designY) * h / 768.0f); }
+
+// Changes the window's size by `change` (a resize, F11) and waits until the game says it draws at
+// w × h. Then the title's music button (design 600, 140) answers a click where it is drawn in the
+// stretched picture, and the picture covers the whole window (its corners are drawn, not the black
+// the screen is cleared to).
+void expectPlaysAt(const XServer& x, WindowGame& game, const std::function<void()>& change, int w,
+                   int h, const fs::path& dir) {
+  const std::string size = std::to_string(w) + " x " + std::to_string(h);
+  const std::string drawing = " log desktop: drawing at " + size;
+  const int seen = game.count(drawing);
+  change();
+  ASSERT_TRUE(game.waitForLines(drawing, seen + 1)) << "no frame at " << size << ":\n" << game.events();
+  const int toggles = game.count(" music volume ");
+  game.click(windowX(600, w), windowY(140, h));
+  EXPECT_TRUE(game.waitForLines(" music volume ", toggles + 1))
+      << "the music button at " << size << " did not answer:\n" << game.events();
+  const WindowPicture pic = grab(x, game.window(), dir / "window.xwd");
+  ASSERT_EQ(pic.width, w);
+  ASSERT_EQ(pic.height, h);
+  for (auto [cx, cy] : {std::pair{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}}) {
+    EXPECT_NE(pic.at(cx, cy), 0u) << "the corner " << cx << ", " << cy << " at " << size
+                                  << " is not drawn";
   }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, &status, 0);
+}
+
+// Resizing the window, smaller and larger on either axis and back, and full screen (F11) and back:
+// the game keeps playing, stretched over the whole window, and a click lands on what is drawn
+// there. A window made smaller used to crash the GL driver in the frame's read-back.
+TEST(Window, AResizedWindowKeepsPlayingStretched) {
+  if (!haveX() || !have("xwd")) GTEST_SKIP() << "Xvfb, xdotool, xwininfo or xwd missing";
+  const fs::path dir = freshDir("window-resize");
+  XServer x(false);
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  WindowGame game(x, dir);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
+  ASSERT_FALSE(game.window().empty());
+  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
+  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  // In the top-left corner, every size below stays on the 1280 × 1024 screen (clicks and the
+  // picture need the window on it).
+  x.run("xdotool windowmove " + game.window() + " 0 0");
+  for (auto [w, h] : {std::pair{800, 450}, {1200, 900}, {300, 200}, {400, 700}, {640, 480}}) {
+    expectPlaysAt(x, game, [&, w = w, h = h] {
+      x.run("xdotool windowsize " + game.window() + " " + std::to_string(w) + " " + std::to_string(h));
+    }, w, h, dir);
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  const int status = game.close();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST(Window, FullScreenAndBackKeepsPlayingStretched) {
+  if (!haveX() || !have("xwd") || !have("evilwm") || !have("xprop")) {
+    GTEST_SKIP() << "Xvfb, xdotool, xwininfo, xwd, xprop or evilwm missing (tools/deps/desktop.txt)";
+  }
+  const fs::path dir = freshDir("window-full-screen");
+  XServer x(true);
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  WindowGame game(x, dir);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
+  ASSERT_FALSE(game.window().empty());
+  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
+  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  for (int round = 0; round < 2 && !::testing::Test::HasFatalFailure(); ++round) {
+    expectPlaysAt(x, game, [&] { game.key("F11"); }, 1280, 1024, dir);
+    if (::testing::Test::HasFatalFailure()) break;
+    expectPlaysAt(x, game, [&] { game.key("F11"); }, 640, 480, dir);
+  }
+  const int status = game.close();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace
