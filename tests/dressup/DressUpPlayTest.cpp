@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "DrawnScene.h"
 #include "DressUpHarness.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Gles2Renderer.h"
@@ -204,6 +205,59 @@ TEST(DressUpItems, ItemsAppliedInTheRightPlaceBurstOnHer) {
   // The shoes' burst point (244, 74) of the character layer, where her feet are on the screen.
   EXPECT_NEAR(burst->getPositionX(), 512 + (244 - 512) * 0.8f, 0.5);
   EXPECT_NEAR(burst->getPositionY(), 74, 0.5);
+}
+
+TEST(DressUpItems, EachDressIsTappedWhereverItShowsAndNowhereElse) {
+  Dress d;
+  d.advance(0.5);
+  d.driver().step();
+  const game_test::DrawnScene frame(d.driver().recorder());
+  DressUp* v = d.view();
+  engine::Rect boxes[6];
+  for (int n = 1; n <= 6; ++n) boxes[n - 1] = v->dressBox(n)->boundingBox();
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(testing::Message() << "dress " << n);
+    const std::string picture = "DressUp_dress0" + std::to_string(n) + ".png";
+    const std::vector<int> calls = frame.callsOf(picture);
+    ASSERT_EQ(calls.size(), 1u);
+    // Every point where the dress shows on top is in its own box and in no other.
+    int shown = 0, missed = 0, taken = 0;
+    std::vector<Vec2> points;
+    for (const Vec2 p : frame.opaquePoints(calls[0], 1)) {
+      const auto top = frame.topAt(p);
+      if (!top || top->call != calls[0]) continue;
+      ++shown;
+      missed += !boxes[n - 1].containsPoint(p);
+      for (int k = 1; k <= 6; ++k) taken += k != n && boxes[k - 1].containsPoint(p);
+      points.push_back(p);
+    }
+    // Where two dresses overlap their boxes part on a straight line: a few points of one hem's tip
+    // may fall beside it.
+    ASSERT_GT(shown, 1000);
+    EXPECT_LE(missed, shown / 200) << "of " << shown << " points of the dress miss its box " << boxes[n - 1].minX()
+                                   << ".." << boxes[n - 1].maxX() << " x " << boxes[n - 1].minY() << ".."
+                                   << boxes[n - 1].maxY();
+    EXPECT_LE(taken, shown / 200) << "points of the dress are in another dress's box";
+    // The box reaches no further than the dress is drawn, nor touches another box.
+    const engine::Rect drawn = frame.opaqueBox(calls[0], 1);
+    EXPECT_GE(boxes[n - 1].minX(), drawn.minX() - 2);
+    EXPECT_LE(boxes[n - 1].maxX(), drawn.maxX() + 2);
+    EXPECT_GE(boxes[n - 1].minY(), drawn.minY() - 2);
+    EXPECT_LE(boxes[n - 1].maxY(), drawn.maxY() + 2);
+    for (int k = n + 1; k <= 6; ++k) EXPECT_FALSE(boxes[n - 1].intersectsRect(boxes[k - 1])) << "and " << k;
+    // A tap on the middle of its hem, 3 units above its lowest point, puts it on; its box stays
+    // where the layout has it.
+    EXPECT_EQ(v->dressBox(n)->getPosition(), dressup::kDresses[n - 1].box);
+    float hemY = 1e9f, hemX = 0;
+    for (const Vec2 p : points) hemY = std::min(hemY, p.y);
+    std::vector<float> hem;
+    for (const Vec2 p : points)
+      if (p.y == hemY + 3) hem.push_back(p.x);
+    ASSERT_FALSE(hem.empty());
+    hemX = hem[hem.size() / 2];
+    d.tap({hemX, hemY + 3});
+    EXPECT_EQ(dressUpDress, n) << "tapped at " << hemX << ", " << hemY + 3;
+  }
 }
 
 TEST(DressUpItems, APraiseStartsAtMostOncePerTwoSecondsTheSparkleEveryTime) {

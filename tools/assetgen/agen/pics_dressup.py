@@ -393,7 +393,7 @@ for _n in family('DressUp_usehair0%d.png', range(1, 7)):
     picture(_n, 240, 300, part, pos=(267, 613), what='hair', n=int(_n[-5]))
 for _n in family('DressUp_useearring0%d.png', range(1, 6)):
     picture(_n, 120, 50, part, pos=(252, 604), what='earrings', n=int(_n[-5]))
-# Wardrobe buttons. The hair buttons (66 x 70) also size the dress hit boxes.
+# Wardrobe buttons. The dress hit boxes are made of the first hair button, stretched over the dresses.
 for _n in family('DressUp_dress0%d.png', range(1, 7)):
     picture(_n, 76, 170, thumb_dress, n=int(_n[-5]))
 for _n in family('DressUp_hair0%d.png', range(1, 7)):
