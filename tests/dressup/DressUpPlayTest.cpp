@@ -260,6 +260,51 @@ TEST(DressUpItems, EachDressIsTappedWhereverItShowsAndNowhereElse) {
   }
 }
 
+TEST(DressUpItems, EveryPairOfShoesCoversBothFeetAndNoShoeIsCutByItsPicturesEdge) {
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(testing::Message() << "shoes " << n);
+    Dress d;
+    d.tapItem(Shoes, n);
+    d.advance(1.2);
+    d.driver().step();
+    const game_test::DrawnScene frame(d.driver().recorder());
+    const std::string shoes = "DressUp_useshoes0" + std::to_string(n) + ".png";
+    ASSERT_EQ(frame.callsOf(shoes).size(), 1u);
+    const std::vector<int> body = frame.callsOf(dressup::kBody.picture);
+    ASSERT_EQ(body.size(), 1u);
+
+    // Her feet: the lowest 20 units of her body picture, the left foot and the right one either side
+    // of their middle. Each is covered by the shoes drawn over it.
+    const engine::Rect drawn = frame.opaqueBox(body[0]);
+    std::vector<Vec2> feet;
+    for (const Vec2 p : frame.opaquePoints(body[0]))
+      if (p.y <= drawn.minY() + 20) feet.push_back(p);
+    ASSERT_FALSE(feet.empty());
+    float middle = 0;
+    for (const Vec2 p : feet) middle += p.x / static_cast<float>(feet.size());
+    int covered[2] = {0, 0}, all[2] = {0, 0};
+    for (const Vec2 p : feet) {
+      const int side = p.x < middle ? 0 : 1;
+      ++all[side];
+      const auto top = frame.topAt(p);
+      covered[side] += top && top->picture == shoes;
+    }
+    for (int side : {0, 1}) {
+      ASSERT_GT(all[side], 20) << "her " << (side ? "right" : "left") << " foot";
+      EXPECT_GE(covered[side], all[side] * 8 / 10)
+          << "her " << (side ? "right" : "left") << " foot wears " << covered[side] << " of " << all[side];
+    }
+
+    // The picture's outermost pixels are empty all round: nothing of a shoe is cut off.
+    engine::PixelImage picture;
+    ASSERT_TRUE(engine::readPicture(std::string(SORVELLA_ASSET_DIR) + "/" + shoes, picture));
+    int edge = 0;
+    for (int x = 0; x < picture.width; ++x) edge += picture.at(x, 0).a > 0 || picture.at(x, picture.height - 1).a > 0;
+    for (int y = 0; y < picture.height; ++y) edge += picture.at(0, y).a > 0 || picture.at(picture.width - 1, y).a > 0;
+    EXPECT_EQ(edge, 0) << "pixels of a shoe on the edge of " << shoes;
+  }
+}
+
 TEST(DressUpItems, APraiseStartsAtMostOncePerTwoSecondsTheSparkleEveryTime) {
   for (uint64_t seed : {1u, 2u, 3u}) {
     Dress d(seed);
