@@ -129,7 +129,11 @@ void DressUp::buildWardrobe() {
     const DressDef& d = kDresses[n - 1];
     Sprite* box = Sprite::create(kDressBoxPicture);
     box->setPosition(d.box);
-    box->setScale(1, d.boxScaleY);
+    // Stretched from its place over its dress, whatever the size of the picture it is made of.
+    const Size picture = box->getContentSize();
+    const float w = d.reach.left + d.reach.right, h = d.reach.below + d.reach.above;
+    box->setAnchorPoint({d.reach.left / w, d.reach.below / h});
+    if (picture.width > 0 && picture.height > 0) box->setScale(w / picture.width, h / picture.height);
     box->setTag(kCategories[Dress].base + n);
     box->setVisible(false);
     addChild(box, 0);

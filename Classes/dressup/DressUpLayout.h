@@ -75,17 +75,25 @@ inline constexpr int kMaxItems = 6;
 
 // --- the wardrobe (positions in the wardrobe picture's own coordinates) --------------------------------
 
+/// A dress hit box reaches from its place over the part of the wardrobe where its dress picture
+/// is drawn (the dress pictures' transparent margins left out). Where two dresses overlap (5 and 6,
+/// at their hems) the boxes part where the front one begins, a unit apart, so a tap puts on one
+/// dress only.
+struct BoxReach {
+  float left, right, below, above;
+};
 struct DressDef {
   Vec2 at;  // the dress picture in the wardrobe
   int z;
-  Vec2 box;  // its hit box, in the scene
-  float boxScaleY;
+  Vec2 box;  // its hit box's place, in the scene
+  BoxReach reach;
 };
 inline constexpr DressDef kDresses[6] = {
-    {{277, 419}, 3, {775, 453}, 1},   {{353, 414}, 2, {849, 454}, 1},   {{439, 423}, 1, {919, 465}, 1},
-    {{281, 230}, 4, {785, 276}, 2.4f}, {{363, 230}, 4, {857, 276}, 2.4f}, {{433, 242}, 4, {925, 285}, 2.4f},
+    {{277, 419}, 3, {775, 453}, {34, 34, 85, 59}},  {{353, 414}, 2, {849, 454}, {36, 40, 91, 53}},
+    {{439, 423}, 1, {919, 465}, {11, 47, 67, 51}},  {{281, 230}, 4, {785, 276}, {44, 32, 97, 47}},
+    {{363, 230}, 4, {857, 276}, {33, 36, 93, 47}},  {{433, 242}, 4, {925, 285}, {31, 44, 94, 50}},
 };
-/// The hit boxes are invisible sprites of this picture (its size is the box's).
+/// The hit boxes are invisible sprites of this picture, stretched to their reach.
 inline constexpr const char* kDressBoxPicture = "DressUp_hair01.png";
 
 /// A row of buttons: its menu's place and how its items line up.

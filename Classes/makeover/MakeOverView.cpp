@@ -26,6 +26,12 @@ std::string numbered(const char* format, int n) {
   return name;
 }
 
+/// A shade button runs two actions of its own: its flight into its slot and the pulse of a picked
+/// shade. Each is stopped on its own: parking a row stops its flight, a shade tap stops the pulses
+/// and lets a row still on its way land in its wells.
+constexpr int kFlyOutAction = 1;
+constexpr int kPulseAction = 2;
+
 Action* forever(std::initializer_list<FiniteTimeAction*> steps) {
   return RepeatForever::create(Sequence::create(steps));
 }
@@ -302,14 +308,21 @@ void MakeOverView::panelToolEffect(float) {
     MenuItemImage* b = buttons_[row][static_cast<size_t>(n)];
     if (b->numberOfRunningActions() > 0) continue;
     for (int other = 0; other < kCategoryCount; ++other) {
-      if (other != row) buttons_[static_cast<size_t>(other)][static_cast<size_t>(n)]->setPosition(kParked);
+      if (other == row) continue;
+      // A row still flying out (its tool tapped a moment ago) would carry on into the slots.
+      MenuItemImage* parked = buttons_[static_cast<size_t>(other)][static_cast<size_t>(n)];
+      parked->stopActionByTag(kFlyOutAction);
+      parked->setPosition(kParked);
     }
     b->setPosition(kFlyOutStart);
     handled = true;
   }
   if (!handled) return;
-  for (int n = 0; n < kShadeCount; ++n)
-    buttons_[row][static_cast<size_t>(n)]->runAction(EaseBackOut::create(MoveTo::create(kFlyOutTime, kSlots[n])));
+  for (int n = 0; n < kShadeCount; ++n) {
+    Action* flight = EaseBackOut::create(MoveTo::create(kFlyOutTime, kSlots[n]));
+    flight->setTag(kFlyOutAction);
+    buttons_[row][static_cast<size_t>(n)]->runAction(flight);
+  }
 }
 
 void MakeOverView::blushTouch(MenuItem* button) { shadeTouch(Blush, button); }
@@ -331,8 +344,9 @@ void MakeOverView::shadeTouch(Category c, MenuItem* button) {
     ++completedCount_;
     scheduleOnce(&MakeOverView::phaseCompete, kCompletionCheckDelay);
   }
+  // The pulses stop; a row still flying in lands where it was going.
   for (MenuItemImage* b : buttons_[c]) {
-    b->stopAllActions();
+    b->stopActionByTag(kPulseAction);
     b->setScale(1);
   }
   // A tap on another button than the last one always applies (A, B, A applies A).
@@ -350,8 +364,10 @@ void MakeOverView::shadeTouch(Category c, MenuItem* button) {
   SoundRules::play("dress up sparkle.mp3");
   MakeupPart->ResetParticle(false, l.burst, kBurstDelay, false);
   showLook(c, shade);
-  button->runAction(EaseBackInOut::create(Sequence::create(
-      {ScaleTo::create(kPickedPulseTime, kPickedPulse[0]), ScaleTo::create(kPickedPulseTime, kPickedPulse[1])})));
+  Action* pulse = EaseBackInOut::create(Sequence::create(
+      {ScaleTo::create(kPickedPulseTime, kPickedPulse[0]), ScaleTo::create(kPickedPulseTime, kPickedPulse[1])}));
+  pulse->setTag(kPulseAction);
+  button->runAction(pulse);
   choice(c) = shade;
   if (praise_.request()) praisedCategory_ = c;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "DrawnScene.h"
 #include "DressUpHarness.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Gles2Renderer.h"
@@ -204,6 +205,104 @@ TEST(DressUpItems, ItemsAppliedInTheRightPlaceBurstOnHer) {
   // The shoes' burst point (244, 74) of the character layer, where her feet are on the screen.
   EXPECT_NEAR(burst->getPositionX(), 512 + (244 - 512) * 0.8f, 0.5);
   EXPECT_NEAR(burst->getPositionY(), 74, 0.5);
+}
+
+TEST(DressUpItems, EachDressIsTappedWhereverItShowsAndNowhereElse) {
+  Dress d;
+  d.advance(0.5);
+  d.driver().step();
+  const game_test::DrawnScene frame(d.driver().recorder());
+  DressUp* v = d.view();
+  engine::Rect boxes[6];
+  for (int n = 1; n <= 6; ++n) boxes[n - 1] = v->dressBox(n)->boundingBox();
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(testing::Message() << "dress " << n);
+    const std::string picture = "DressUp_dress0" + std::to_string(n) + ".png";
+    const std::vector<int> calls = frame.callsOf(picture);
+    ASSERT_EQ(calls.size(), 1u);
+    // Every point where the dress shows on top is in its own box and in no other.
+    int shown = 0, missed = 0, taken = 0;
+    std::vector<Vec2> points;
+    for (const Vec2 p : frame.opaquePoints(calls[0], 1)) {
+      const auto top = frame.topAt(p);
+      if (!top || top->call != calls[0]) continue;
+      ++shown;
+      missed += !boxes[n - 1].containsPoint(p);
+      for (int k = 1; k <= 6; ++k) taken += k != n && boxes[k - 1].containsPoint(p);
+      points.push_back(p);
+    }
+    // Where two dresses overlap their boxes part on a straight line: a few points of one hem's tip
+    // may fall beside it.
+    ASSERT_GT(shown, 1000);
+    EXPECT_LE(missed, shown / 200) << "of " << shown << " points of the dress miss its box " << boxes[n - 1].minX()
+                                   << ".." << boxes[n - 1].maxX() << " x " << boxes[n - 1].minY() << ".."
+                                   << boxes[n - 1].maxY();
+    EXPECT_LE(taken, shown / 200) << "points of the dress are in another dress's box";
+    // The box reaches no further than the dress is drawn, nor touches another box.
+    const engine::Rect drawn = frame.opaqueBox(calls[0], 1);
+    EXPECT_GE(boxes[n - 1].minX(), drawn.minX() - 2);
+    EXPECT_LE(boxes[n - 1].maxX(), drawn.maxX() + 2);
+    EXPECT_GE(boxes[n - 1].minY(), drawn.minY() - 2);
+    EXPECT_LE(boxes[n - 1].maxY(), drawn.maxY() + 2);
+    for (int k = n + 1; k <= 6; ++k) EXPECT_FALSE(boxes[n - 1].intersectsRect(boxes[k - 1])) << "and " << k;
+    // A tap on the middle of its hem, 3 units above its lowest point, puts it on; its box stays
+    // where the layout has it.
+    EXPECT_EQ(v->dressBox(n)->getPosition(), dressup::kDresses[n - 1].box);
+    float hemY = 1e9f, hemX = 0;
+    for (const Vec2 p : points) hemY = std::min(hemY, p.y);
+    std::vector<float> hem;
+    for (const Vec2 p : points)
+      if (p.y == hemY + 3) hem.push_back(p.x);
+    ASSERT_FALSE(hem.empty());
+    hemX = hem[hem.size() / 2];
+    d.tap({hemX, hemY + 3});
+    EXPECT_EQ(dressUpDress, n) << "tapped at " << hemX << ", " << hemY + 3;
+  }
+}
+
+TEST(DressUpItems, EveryPairOfShoesCoversBothFeetAndNoShoeIsCutByItsPicturesEdge) {
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(testing::Message() << "shoes " << n);
+    Dress d;
+    d.tapItem(Shoes, n);
+    d.advance(1.2);
+    d.driver().step();
+    const game_test::DrawnScene frame(d.driver().recorder());
+    const std::string shoes = "DressUp_useshoes0" + std::to_string(n) + ".png";
+    ASSERT_EQ(frame.callsOf(shoes).size(), 1u);
+    const std::vector<int> body = frame.callsOf(dressup::kBody.picture);
+    ASSERT_EQ(body.size(), 1u);
+
+    // Her feet: the lowest 20 units of her body picture, the left foot and the right one either side
+    // of their middle. Each is covered by the shoes drawn over it.
+    const engine::Rect drawn = frame.opaqueBox(body[0]);
+    std::vector<Vec2> feet;
+    for (const Vec2 p : frame.opaquePoints(body[0]))
+      if (p.y <= drawn.minY() + 20) feet.push_back(p);
+    ASSERT_FALSE(feet.empty());
+    float middle = 0;
+    for (const Vec2 p : feet) middle += p.x / static_cast<float>(feet.size());
+    int covered[2] = {0, 0}, all[2] = {0, 0};
+    for (const Vec2 p : feet) {
+      const int side = p.x < middle ? 0 : 1;
+      ++all[side];
+      const auto top = frame.topAt(p);
+      covered[side] += top && top->picture == shoes;
+    }
+    for (int side : {0, 1}) {
+      ASSERT_GT(all[side], 20) << "her " << (side ? "right" : "left") << " foot";
+      EXPECT_GE(covered[side], all[side] * 8 / 10)
+          << "her " << (side ? "right" : "left") << " foot wears " << covered[side] << " of " << all[side];
+    }
+
+    // The picture's outermost pixels are empty all round: nothing of a shoe is cut off.
+    engine::PixelImage picture;
+    ASSERT_TRUE(engine::readPicture(std::string(SORVELLA_ASSET_DIR) + "/" + shoes, picture));
+    int edge = 0;
+    for (int x = 0; x < picture.width; ++x) edge += picture.at(x, 0).a > 0 || picture.at(x, picture.height - 1).a > 0;
+    for (int y = 0; y < picture.height; ++y) edge += picture.at(0, y).a > 0 || picture.at(picture.width - 1, y).a > 0;
+    EXPECT_EQ(edge, 0) << "pixels of a shoe on the edge of " << shoes;
+  }
 }
 
 TEST(DressUpItems, APraiseStartsAtMostOncePerTwoSecondsTheSparkleEveryTime) {

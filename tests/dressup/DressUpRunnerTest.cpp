@@ -1,7 +1,8 @@
 // The runner scripts play the dress-up through the built executable: a child's complete play (after
-// a quick makeover, so she wears its choices) and a rough child's play. The events stream must
-// carry each item's sparkle, the completion once per visit, one share per busy time, and the saved
-// picture must be the dress-up at 1024 × 768 without its buttons, in the data folder.
+// a quick makeover, so she wears its choices), a rough child's play, and taps on the dresses' hems
+// and on shoes. The events stream must carry each item's sparkle, the completion once per visit,
+// one share per busy time, and the saved picture must be the dress-up at 1024 × 768 without its
+// buttons, in the data folder; every dress goes on from its hem, and she wears both shoes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,17 @@ int hostCalls(const ScriptRun& run, const std::string& method) {
   int n = 0;
   for (const game_test::RunnerEvent& e : run.events) n += e.kind == "host" && e.details == method;
   return n;
+}
+
+/// The dress she wears in a dump: N of the visible "DressUp_use1dress0N.png", 0 for none.
+int dressWorn(const nlohmann::json& dump) {
+  int worn = 0;
+  game_test::walkDump(dump, [&](const nlohmann::json& n) {
+    const std::string picture = n.value("picture", "");
+    if (n.value("kind", "") == "Sprite" && n.value("visible", false) && picture.rfind("DressUp_use1dress0", 0) == 0)
+      worn = picture[18] - '0';
+  });
+  return worn;
 }
 
 bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
@@ -93,5 +105,32 @@ TEST(DressUpRunner, ARoughChildsPlayKeepsHerClothesAcrossTheTripAndCompletes) {
   EXPECT_EQ(hostCalls(run, "SaveImageAndroidJNI"), 1);
   // Home: every effect stops before the map's own sounds.
   EXPECT_EQ(heard.back(), "BIRD.mp3");
+  if (!HasFailure()) fs::remove_all(run.dir);
+}
+
+TEST(DressUpRunner, EveryDressGoesOnFromItsHemAndSheWearsBothShoes) {
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_fit.txt");
+  ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_EQ(dressWorn(game_test::readDump(run.dir / ("dress-" + std::to_string(n) + ".json"))), n)
+        << "the tap on the hem of dress " << n;
+  EXPECT_EQ(dressWorn(game_test::readDump(run.dir / "still-dress-6.json")), 6) << "a tap beside the dresses";
+  EXPECT_EQ(sparkles(lastVisit(run)), 7) << "six dresses and the shoes";
+
+  // Where her feet are (the character layer's (270, 80) and (330, 80), squeezed to 0.8 across about
+  // the middle), the screen shows the shoe picture, which stands at (243, 71) in that layer.
+  engine::PixelImage before, after, shoes;
+  ASSERT_TRUE(engine::readPicture((run.dir / "00-before-shoes.png").string(), before));
+  ASSERT_TRUE(engine::readPicture((run.dir / "01-shoes.png").string(), after));
+  ASSERT_TRUE(engine::readPicture(std::string(SORVELLA_ASSET_DIR) + "/DressUp_useshoes04.png", shoes));
+  for (const float footX : {270.0f, 330.0f}) {
+    const float layerY = 80;
+    const int x = static_cast<int>(512 + (footX - 512) * 0.8f), y = 768 - static_cast<int>(layerY);
+    const engine::Color4B shoe = shoes.at(static_cast<int>(footX - (243 - shoes.width / 2.0f)),
+                                          static_cast<int>(71 + shoes.height / 2.0f - layerY));
+    ASSERT_EQ(shoe.a, 255) << "the shoe picture holds no shoe at x " << footX;
+    EXPECT_TRUE(near(after.at(x, y), shoe, 40)) << "her foot at " << x << " wears no shoe";
+    EXPECT_FALSE(near(before.at(x, y), shoe, 40)) << "her foot at " << x << " was already that colour";
+  }
   if (!HasFailure()) fs::remove_all(run.dir);
 }

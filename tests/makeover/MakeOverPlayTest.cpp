@@ -214,6 +214,63 @@ TEST(MakeOverShades, ATooltapFliesItsRowOutAndParksTheOthers) {
   EXPECT_EQ(v->tool(Blush)->numberOfRunningActions(), 0);
 }
 
+TEST(MakeOverShades, ASecondToolTappedWhileTheFirstRowFliesLeavesOnlyItsOwnRowOut) {
+  // The first row still flying (a quarter and a tenth of a second in), then another tool.
+  struct Quick {
+    Category first, second;
+    double gap;
+  };
+  for (const Quick q : {Quick{Lips, Brow, 0.25}, Quick{Shadow, Lash, 0.1}, Quick{Lash, Blush, 0.4}}) {
+    SCOPED_TRACE(testing::Message() << q.first << " then " << q.second << " after " << q.gap << " s");
+    MakeOver m;
+    m.wipe();
+    MakeOverView* v = m.view();
+    m.tap(MakeOver::kTools[q.first]);
+    m.advance(q.gap);
+    m.tap(MakeOver::kTools[q.second]);
+    m.advance(1.0);
+    for (int n = 1; n <= 5; ++n) {
+      for (Category c : kAll) {
+        const Vec2 at = v->shadeButton(c, n)->getPosition();
+        if (c == q.second) {
+          EXPECT_NEAR(at.x, makeover::kSlots[n - 1].x, 0.01) << c << " " << n;
+          EXPECT_NEAR(at.y, makeover::kSlots[n - 1].y, 0.01) << c << " " << n;
+        } else {
+          EXPECT_TRUE(at == makeover::kParked) << "row " << c << " button " << n << " is out too, at " << at.x << ", "
+                                               << at.y;
+        }
+      }
+    }
+    // A tap on a slot puts on the second tool's shade, and nothing of the first's.
+    m.tapShade(q.second, 2);
+    EXPECT_TRUE(m.view()->look(q.second)->isVisible());
+    EXPECT_EQ(v->lastTappedTag(), makeover::kLooks[q.second].rowBase + 2);
+    EXPECT_EQ(v->usedCategories(), 1);
+  }
+}
+
+TEST(MakeOverShades, AShadeTappedWhileItsRowFliesLetsTheRowLandInItsWells) {
+  for (const double after : {0.05, 0.2, 0.4}) {
+    SCOPED_TRACE(testing::Message() << "tapped " << after << " s into the flight");
+    MakeOver m;
+    m.wipe();
+    MakeOverView* v = m.view();
+    m.tap(MakeOver::kTools[Lips]);
+    m.advance(after);
+    ASSERT_GT(v->shadeButton(Lips, 3)->numberOfRunningActions(), 0) << "the row is still flying";
+    m.tapShade(Lips, 3);
+    EXPECT_EQ(dreesUpLips, 3);
+    m.advance(1.2);
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_NEAR(v->shadeButton(Lips, n)->getPositionX(), makeover::kSlots[n - 1].x, 0.01) << n;
+      EXPECT_NEAR(v->shadeButton(Lips, n)->getPositionY(), makeover::kSlots[n - 1].y, 0.01) << n;
+    }
+    // The tapped one still pulses and stays picked.
+    EXPECT_FLOAT_EQ(v->shadeButton(Lips, 3)->getScaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(v->shadeButton(Lips, 1)->getScaleX(), 1.0f);
+  }
+}
+
 struct ShadeCase {
   Category category;
   int shade;

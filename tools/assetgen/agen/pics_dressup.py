@@ -383,8 +383,11 @@ for _n in family('DreesUp_lips0%d.png', range(1, 6)):
     picture(_n, 50, 30, part, pos=(250, 603), what='lips', n=int(_n[-5]))
 for _n in family('DreesUp_foundation0%d.png', range(1, 6)):
     picture(_n, 120, 40, part, pos=(250.33, 612.52), what='blush', n=int(_n[-5]))
+# Both shoes, on her two feet: the picture stands at (243, 71) in the face layer, left of where her
+# feet are, so it reaches 130 either side of it to hold the right shoe too (her feet span layer x
+# 246 to 354 and y 73 to 91, the shoes a little more).
 for _n in family('DressUp_useshoes0%d.png', range(1, 6)):
-    picture(_n, 140, 50, part, pos=(243, 71), what='shoes', n=int(_n[-5]))
+    picture(_n, 260, 80, part, pos=(243, 71), what='shoes', n=int(_n[-5]))
 for _n in family('DressUp_use1dress0%d.png', range(1, 7)):
     picture(_n, 580, 580, part, pos=(220, 309), what='dress', n=int(_n[-5]))
 for _n in family('DressUp_usenecklace0%d.png', range(1, 6)):
@@ -393,7 +396,7 @@ for _n in family('DressUp_usehair0%d.png', range(1, 7)):
     picture(_n, 240, 300, part, pos=(267, 613), what='hair', n=int(_n[-5]))
 for _n in family('DressUp_useearring0%d.png', range(1, 6)):
     picture(_n, 120, 50, part, pos=(252, 604), what='earrings', n=int(_n[-5]))
-# Wardrobe buttons. The hair buttons (66 x 70) also size the dress hit boxes.
+# Wardrobe buttons. The dress hit boxes are made of the first hair button, stretched over the dresses.
 for _n in family('DressUp_dress0%d.png', range(1, 7)):
     picture(_n, 76, 170, thumb_dress, n=int(_n[-5]))
 for _n in family('DressUp_hair0%d.png', range(1, 7)):
