@@ -1,7 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdio.h>
 
 #include <cerrno>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -48,27 +48,6 @@ std::optional<std::variant<bool, int>> readValue(const Json& v) {
   return std::nullopt;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Makes the rename itself durable: the directory entry is synced too.
-void syncDirectory(const std::string& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::unique_ptr<SettingsStore>& shared() {
   static std::unique_ptr<SettingsStore> store;
   return store;
@@ -88,7 +67,7 @@ void SettingsStore::loadLocked() {
   loaded_ = true;
   std::error_code ec;
   // A temporary file at start is what a write cut short left: the stored file is still whole.
-  const std::string tmp = path_ + ".tmp";
+  const std::string tmp = temporaryFileFor(path_);
   if (std::filesystem::symlink_status(tmp, ec).type() != std::filesystem::file_type::not_found && !ec) {
     if (std::filesystem::remove(tmp, ec)) {
       log("settings: removed %s, left by a write that was cut short", tmp.c_str());
@@ -198,33 +177,14 @@ bool SettingsStore::flush() {
   std::lock_guard<std::mutex> lock(mutex_);
   loadLocked();
   if (!dirty_) return true;
-  std::filesystem::path target(path_);
-  std::string dir = target.parent_path().string();
+  const std::string dir = std::filesystem::path(path_).parent_path().string();
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-
-  std::string tmp = path_ + ".tmp";
-  std::string data = serializeLocked();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log("settings: can't write %s: %s", tmp.c_str(), std::strerror(errno));
+  std::string error;
+  if (!writeFileAtomically(path_, serializeLocked(), error, beforeRename_)) {
+    log("settings: can't write %s: %s", path_.c_str(), error.c_str());
     return false;
   }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    log("settings: can't write %s: %s", tmp.c_str(), std::strerror(err ? err : errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (beforeRename_) beforeRename_();
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    log("settings: can't replace %s: %s", path_.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  syncDirectory(dir);
   dirty_ = false;
   return true;
 }
