@@ -1,8 +1,10 @@
 #include "shell/HostEntry.h"
 
-#include <climits>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/GameGlobals.h"
@@ -28,6 +30,33 @@ std::vector<Notice> gNotices;
 void queueNotice(Notice n) {
   std::lock_guard<std::mutex> lock(gNoticeMutex);
   gNotices.push_back(n);
+}
+
+// The decimal integer a host text holds (spaces around it allowed), or nothing.
+std::optional<long long> hostNumber(const std::string& text) {
+  const char* begin = text.c_str();
+  while (*begin == ' ') ++begin;
+  const char* digits = begin + (*begin == '-' || *begin == '+');
+  if (*digits < '0' || *digits > '9') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long long n = std::strtoll(begin, &end, 10);
+  while (*end == ' ') ++end;
+  if (*end != '\0' || errno == ERANGE) return std::nullopt;
+  return n;
+}
+
+// The squeeze the host's number n asks for, in percent of the height (negative: held at the
+// bottom edge), or nothing when no banner could ask for it. n stands for n + 1 percent; a banner
+// takes at most a third of the height, so only 67 to 100 percent either way leave a scene to play
+// in. 0 is the host saying there is no banner: the full height.
+std::optional<float> bannerSqueeze(long long n) {
+  if (n == 0) return 100.0f;
+  constexpr long long kLeastPercent = 67;  // two thirds of the height, rounded up
+  if (n < -101 || n > 99) return std::nullopt;
+  const long long percent = n + 1;
+  if (std::llabs(percent) < kLeastPercent) return std::nullopt;
+  return static_cast<float>(percent);
 }
 
 }  // namespace
@@ -60,15 +89,19 @@ void hostTouches(HostTouchPhase phase, const int* ids, const float* xs, const fl
 }
 
 void hostScaleMyView(const char* text) {
-  // Any text that is not a number reads as 0; out-of-range numbers are held at the int limits
-  // (atoi would be undefined there).
-  long long parsed = text ? std::strtoll(text, nullptr, 10) : 0;
-  if (parsed > INT_MAX) parsed = INT_MAX;
-  if (parsed < INT_MIN) parsed = INT_MIN;
-  const int n = static_cast<int>(parsed);
-  ScalePixels = static_cast<float>(n) + 1.0f;
+  const std::string said = text ? text : "";
+  const std::optional<long long> n = hostNumber(said);
+  const std::optional<float> squeeze = n ? bannerSqueeze(*n) : std::nullopt;
+  if (!squeeze) {
+    // The scene keeps the last squeeze a banner could have asked for: one odd value must never
+    // leave a screen too small to touch.
+    engine::log("ScaleMyView \"%.40s\" ignored: a banner takes 0 to a third of the height; the view "
+                "stays at %.0f %%", said.c_str(), static_cast<double>(ScalePixels.load()));
+    return;
+  }
+  ScalePixels = *squeeze;
   IsScaleWithAnimation = true;
-  engine::log("%d View Scale", n);
+  engine::log("%lld View Scale", *n);
 }
 
 void hostAdColonyAdAvailable() { queueNotice(Notice::AdAvailable); }

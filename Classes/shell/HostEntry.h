@@ -17,8 +17,11 @@ enum class HostTouchPhase { Began, Moved, Ended, Cancelled };
 /// (origin top-left). Rendering thread only: the host posts its touches there.
 void hostTouches(HostTouchPhase phase, const int* ids, const float* xs, const float* ys, int count);
 
-/// The host's banner squeeze: `text` is a decimal integer n (anything else reads as 0); the running
-/// scene animates to n + 1 percent height on its next frame. Any thread.
+/// The host's banner squeeze: `text` is a decimal integer n; the running scene animates to n + 1
+/// percent height on its next frame (a negative n holds the bottom edge). "0" means no banner: the
+/// full height. Only 67 to 100 percent are heights a banner leaves; anything else (a text that is no
+/// number, a squeeze past a third of the height) is logged once and the scene keeps its squeeze.
+/// Any thread.
 void hostScaleMyView(const char* text);
 
 /// The host's video-advertisement notices. Any thread: they are queued and carried out on the game

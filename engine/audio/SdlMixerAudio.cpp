@@ -10,6 +10,7 @@
 #include "engine/audio/FfmpegDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 namespace {
@@ -164,7 +165,7 @@ SdlMixerAudio::Sound* SdlMixerAudio::loadEffect(const std::string& file) {
   if (ffmpegOnly(path) && std::filesystem::is_regular_file(path, ec)) {
     s.decoding = true;
     toDecode_.push_back({file, std::move(path)});
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (!worker_.joinable()) worker_ = startWorkerThread([this] { work(); });
     workChanged_.notify_all();
     return &s;
   }

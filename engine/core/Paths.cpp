@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ void setWritableDir(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) log("writable directory %s could not be created: %s", dir.c_str(), ec.message().c_str());
+  // Set once at start: what a write killed last time left (the saved picture's temporary) goes.
+  removeCutShortWrites(dir);
 }
 const std::string& writableDir() { return writeDir(); }
 std::string writablePath(const std::string& name) { return join(writeDir(), name); }

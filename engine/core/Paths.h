@@ -11,7 +11,8 @@ const std::string& assetRoot();
 /// Full path of an asset file; absolute names are returned unchanged.
 std::string assetPath(const std::string& name);
 
-/// The application's writable directory (created on first use).
+/// The application's writable directory, created if missing; the temporary files that writes cut
+/// short left in it ("*.tmp", engine/core/AtomicFile.h) are removed, one log line each.
 void setWritableDir(const std::string& dir);
 const std::string& writableDir();
 /// Full path of a file in the writable directory.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -38,28 +39,48 @@ bool DesktopHostCalls::invoke(const HostCall& call, std::string& why) {
 }
 
 namespace {
+// Every copy's name starts so; so do the temporary files copies cut short left.
+constexpr const char* kCopyPrefix = "Sorvella_";
+
 std::string& picturesFolder() {
   static std::string dir;
   return dir;
 }
 
-// Copies `source` to the first free name that `nameFor(n)` gives in `dir` (n from 0), logging the
-// outcome in one line; the new path or "".
+// Copies `source` to the first name that `nameFor(n)` gives in `dir` (n from 0) that is free or an
+// empty file, logging the outcome in one line; the new path or "". An empty file is what a copy
+// killed mid-way once left (written straight onto its name); no picture is lost by taking its
+// name. The copy is written through a temporary file and renamed, so a kill now leaves no copy
+// rather than part of one.
 template <class NameFor>
 std::string copyPicture(const std::string& source, const std::filesystem::path& dir, NameFor nameFor) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(dir, ec);
   fs::path target;
+  bool overEmpty = false;
   for (int n = 0; n < 1000; ++n) {
     target = dir / nameFor(n);
-    if (!fs::exists(target, ec)) break;
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (st.type() == fs::file_type::not_found) break;
+    if (st.type() == fs::file_type::regular && fs::file_size(target, ec) == 0 && !ec) {
+      overEmpty = true;
+      break;
+    }
   }
-  if (!fs::copy_file(source, target, fs::copy_options::none, ec)) {
-    log("picture %s not copied to %s: %s", source.c_str(), target.c_str(), ec.message().c_str());
+  std::ifstream in(source, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
+    log("picture %s not copied to %s: it can't be read", source.c_str(), target.c_str());
     return "";
   }
-  log("picture saved to %s", target.c_str());
+  std::string error;
+  if (!writeFileAtomically(target.string(), bytes.str(), error)) {
+    log("picture %s not copied to %s: %s", source.c_str(), target.c_str(), error.c_str());
+    return "";
+  }
+  log("picture saved to %s%s", target.c_str(), overEmpty ? ", in place of an empty file" : "");
   return target.string();
 }
 
@@ -124,10 +145,18 @@ std::string userPicturesDir() {
   return (fs::path(home) / "Pictures").string();
 }
 
+std::string picturesFolderInUse() {
+  if (!picturesFolder().empty()) return picturesFolder();
+  return userPicturesDir();
+}
+
+int removeCutShortPictureCopies(const std::string& folder) {
+  return folder.empty() ? 0 : removeCutShortWrites(folder, kCopyPrefix);
+}
+
 std::string copyToPicturesFolder(const std::string& source) {
-  namespace fs = std::filesystem;
   if (!pictureExists(source)) return "";
-  const fs::path dir = picturesFolder().empty() ? fs::path(userPicturesDir()) : fs::path(picturesFolder());
+  const std::string dir = picturesFolderInUse();
   if (dir.empty()) {
     log("picture %s not copied: no pictures folder (HOME is not set)", source.c_str());
     return "";
@@ -139,14 +168,14 @@ std::string copyToPicturesFolder(const std::string& source) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
   // Two saves within one second get numbered names rather than overwriting each other.
   return copyPicture(source, dir, [&stamp](int n) {
-    return std::string("Sorvella_") + stamp + (n ? "_" + std::to_string(n) : "") + ".png";
+    return std::string(kCopyPrefix) + stamp + (n ? "_" + std::to_string(n) : "") + ".png";
   });
 }
 
 std::string copyToNumberedPicture(const std::string& source, const std::string& folder) {
   if (!pictureExists(source)) return "";
   return copyPicture(source, folder,
-                     [](int n) { return "Sorvella_" + std::to_string(n + 1) + ".png"; });
+                     [](int n) { return kCopyPrefix + std::to_string(n + 1) + ".png"; });
 }
 
 void installDesktopHostMethods(DesktopHostCalls& calls) {

@@ -34,8 +34,9 @@ void installDesktopHostMethods(DesktopHostCalls& calls);
 /// The desktop registry used when no JVM is present, with the standard methods installed.
 DesktopHostCalls& desktopHostCalls();
 
-/// Copies a picture into the pictures folder (the one set below, else userPicturesDir()) under a
-/// time-stamped name and logs the new path. Returns it, or "" after one log line.
+/// Copies a picture into picturesFolderInUse() under a time-stamped name and logs the new path.
+/// Returns it, or "" after one log line. Copies are whole or not there: written through a temporary
+/// file beside them and renamed (engine/core/AtomicFile.h).
 std::string copyToPicturesFolder(const std::string& source);
 
 /// The user's pictures folder as desktops name it: $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line
@@ -46,9 +47,17 @@ std::string userPicturesDir();
 /// quotes), with `home` for $HOME; "" when it names none.
 std::string picturesDirFromUserDirs(const std::string& text, const std::string& home);
 /// Copies a picture into `folder` (made if missing) as "Sorvella_N.png", N the first number from 1
-/// not taken, and logs the new path: the same run gives the same names. Returns the path, or ""
-/// after one log line.
+/// not taken, and logs the new path: the same run gives the same names. An empty file at a name
+/// (what a copy killed mid-way once left) counts as free. Returns the path, or "" after one log
+/// line.
 std::string copyToNumberedPicture(const std::string& source, const std::string& folder);
+
+/// Where copyToPicturesFolder() puts pictures: the folder set below, else userPicturesDir(); ""
+/// when none can be found.
+std::string picturesFolderInUse();
+/// At start: removes the temporary files that copies cut short left in `folder` (one log line
+/// each); how many.
+int removeCutShortPictureCopies(const std::string& folder);
 
 /// Where copyToPicturesFolder() puts pictures from now on; "" goes back to the user's folder.
 /// Headless runs point it inside their writable directory, which is all they may write to.

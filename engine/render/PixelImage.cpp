@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/core/AtomicFile.h"
+
 namespace engine {
 
 Color4B PixelImage::at(int x, int y) const {
@@ -24,7 +26,48 @@ void PixelImage::unpremultiply() {
   }
 }
 
-bool writePng(const PixelImage& image, const std::string& path, std::string* error) {
+namespace {
+
+// An SDL stream that gathers what is written to it in memory: the PNG is made whole first and then
+// written as one file, through a temporary beside it.
+struct Gathered {
+  std::string bytes;
+  size_t at = 0;
+};
+
+Gathered& gatheredOf(SDL_RWops* rw) { return *static_cast<Gathered*>(rw->hidden.unknown.data1); }
+
+Sint64 SDLCALL gatheredSize(SDL_RWops* rw) { return static_cast<Sint64>(gatheredOf(rw).bytes.size()); }
+
+Sint64 SDLCALL gatheredSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  Gathered& g = gatheredOf(rw);
+  const Sint64 from = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(g.at)
+                                              : static_cast<Sint64>(g.bytes.size());
+  if (from + offset < 0) return SDL_SetError("seek before the start");
+  g.at = static_cast<size_t>(from + offset);
+  return static_cast<Sint64>(g.at);
+}
+
+size_t SDLCALL gatheredRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t SDLCALL gatheredWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  Gathered& g = gatheredOf(rw);
+  const size_t n = size * count;
+  if (g.bytes.size() < g.at + n) g.bytes.resize(g.at + n);
+  std::memcpy(g.bytes.data() + g.at, data, n);
+  g.at += n;
+  return count;
+}
+
+int SDLCALL gatheredClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+}  // namespace
+
+bool encodePng(const PixelImage& image, std::string& png, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
     if (error) *error = "no pixels to write";
@@ -37,10 +80,34 @@ bool writePng(const PixelImage& image, const std::string& path, std::string* err
     if (error) *error = SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok && error) *error = IMG_GetError();
+  Gathered gathered;
+  SDL_RWops* rw = SDL_AllocRW();
+  bool ok = rw != nullptr;
+  if (ok) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = gatheredSize;
+    rw->seek = gatheredSeek;
+    rw->read = gatheredRead;
+    rw->write = gatheredWrite;
+    rw->close = gatheredClose;
+    rw->hidden.unknown.data1 = &gathered;
+    ok = IMG_SavePNG_RW(s, rw, /*freedst=*/1) == 0;
+  }
+  if (!ok && error) *error = rw ? IMG_GetError() : SDL_GetError();
   SDL_FreeSurface(s);
+  if (ok) png = std::move(gathered.bytes);
   return ok;
+}
+
+bool writePng(const PixelImage& image, const std::string& path, std::string* error) {
+  std::string png;
+  if (!encodePng(image, png, error)) return false;
+  std::string why;
+  if (!writeFileAtomically(path, png, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  return true;
 }
 
 bool readPicture(const std::string& path, PixelImage& out) {

@@ -19,7 +19,11 @@ struct PixelImage {
   void unpremultiply();
 };
 
-/// Writes the image as an RGBA PNG; false (with `error`) when the file can't be written.
+/// The image as the bytes of an RGBA PNG; false (with `error`) when it can't be encoded.
+bool encodePng(const PixelImage& image, std::string& png, std::string* error = nullptr);
+/// Writes the image as an RGBA PNG, whole or not at all: through a temporary file beside `path`,
+/// synced and renamed over it (engine/core/AtomicFile.h), so a kill during the write leaves the
+/// picture that was there before. False (with `error`) when the file can't be written.
 bool writePng(const PixelImage& image, const std::string& path, std::string* error = nullptr);
 /// Reads a PNG (or any picture SDL_image knows) into RGBA; false when it can't be read.
 bool readPicture(const std::string& path, PixelImage& out);

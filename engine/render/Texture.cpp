@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ResidentMemory.h"
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 
@@ -179,7 +180,8 @@ class DecodePool {
     IMG_Init(IMG_INIT_PNG);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = std::clamp(cores - 1, 1u, 2u);
-    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    // Workers that free SDL's per-thread error text at their end: a broken picture leaves one.
+    for (unsigned i = 0; i < count; ++i) workers_.push_back(startWorkerThread([this] { work(); }));
   }
   void work() {
     for (;;) {

@@ -1,17 +1,19 @@
 #include "engine/store/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdio.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -21,54 +23,29 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Parses the file's text; false when it is not a JSON object of booleans and integers.
-template <class Map>
-bool parseSettings(const std::string& text, Map& out) {
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) return false;
-  Map values;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const Json& v = it.value();
-    if (v.is_boolean()) {
-      values[it.key()] = v.get<bool>();
-    } else if (v.is_number_integer()) {
-      // Within int: a larger number is not something this store wrote.
-      if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
-        values[it.key()] = static_cast<int>(u);
-      } else {
-        auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-        values[it.key()] = static_cast<int>(i);
-      }
-    } else {
-      return false;
-    }
+// The value a stored JSON value reads as: a boolean, or a whole number within int (written as
+// 3 or 3.0); nothing for anything else.
+std::optional<std::variant<bool, int>> readValue(const Json& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
   }
-  out = std::move(values);
-  return true;
-}
-
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
+  if (v.is_number_integer()) {
+    const auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
   }
-  return true;
-}
-
-// Makes the rename itself durable: the directory entry is synced too.
-void syncDirectory(const std::string& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+        d != std::floor(d)) {
+      return std::nullopt;
+    }
+    return static_cast<int>(d);
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<SettingsStore>& shared() {
@@ -90,7 +67,7 @@ void SettingsStore::loadLocked() {
   loaded_ = true;
   std::error_code ec;
   // A temporary file at start is what a write cut short left: the stored file is still whole.
-  const std::string tmp = path_ + ".tmp";
+  const std::string tmp = temporaryFileFor(path_);
   if (std::filesystem::symlink_status(tmp, ec).type() != std::filesystem::file_type::not_found && !ec) {
     if (std::filesystem::remove(tmp, ec)) {
       log("settings: removed %s, left by a write that was cut short", tmp.c_str());
@@ -115,9 +92,27 @@ void SettingsStore::loadLocked() {
     log("settings: can't read %s; starting empty", path_.c_str());
     return;
   }
-  if (!parseSettings(text, values_)) {
-    log("settings: %s is corrupt; starting empty", path_.c_str());
-    values_.clear();
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    // Nothing in it can be read, but it may be all a player chose: it is kept beside, in one copy
+    // (a later corrupt file takes its place), and the next flush writes a good file.
+    const std::string kept = path_ + ".corrupt";
+    if (::rename(path_.c_str(), kept.c_str()) == 0) {
+      log("settings: %s is corrupt; kept as %s, starting empty", path_.c_str(), kept.c_str());
+    } else {
+      log("settings: %s is corrupt; starting empty (it could not be kept as %s: %s)", path_.c_str(),
+          kept.c_str(), std::strerror(errno));
+    }
+    return;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (std::optional<Value> v = readValue(it.value())) {
+      values_[it.key()] = *v;
+    } else {
+      // One odd value costs only itself; it stays in the file as it was.
+      log("settings: \"%s\" in %s is not a bool or an int; not read", it.key().c_str(), path_.c_str());
+      foreign_[it.key()] = it.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
   }
 }
 
@@ -142,6 +137,7 @@ void SettingsStore::setBool(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
     loadLocked();
     values_[key] = value;
+    foreign_.erase(key);
     dirty_ = true;
   }
   emitEvent("store", key + "=" + (value ? "true" : "false"));
@@ -152,6 +148,7 @@ void SettingsStore::setInt(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
     loadLocked();
     values_[key] = value;
+    foreign_.erase(key);
     dirty_ = true;
   }
   emitEvent("store", key + "=" + std::to_string(value));
@@ -159,6 +156,7 @@ void SettingsStore::setInt(const std::string& key, int value) {
 
 std::string SettingsStore::serializeLocked() const {
   Json doc = Json::object();
+  for (const auto& [key, text] : foreign_) doc[key] = Json::parse(text, nullptr, false);
   for (const auto& [key, value] : values_) {
     if (std::holds_alternative<bool>(value)) {
       doc[key] = std::get<bool>(value);
@@ -179,33 +177,14 @@ bool SettingsStore::flush() {
   std::lock_guard<std::mutex> lock(mutex_);
   loadLocked();
   if (!dirty_) return true;
-  std::filesystem::path target(path_);
-  std::string dir = target.parent_path().string();
+  const std::string dir = std::filesystem::path(path_).parent_path().string();
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-
-  std::string tmp = path_ + ".tmp";
-  std::string data = serializeLocked();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log("settings: can't write %s: %s", tmp.c_str(), std::strerror(errno));
+  std::string error;
+  if (!writeFileAtomically(path_, serializeLocked(), error, beforeRename_)) {
+    log("settings: can't write %s: %s", path_.c_str(), error.c_str());
     return false;
   }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    log("settings: can't write %s: %s", tmp.c_str(), std::strerror(err ? err : errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (beforeRename_) beforeRename_();
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    log("settings: can't replace %s: %s", path_.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  syncDirectory(dir);
   dirty_ = false;
   return true;
 }

@@ -13,7 +13,10 @@ namespace engine {
 class SettingsStore {
  public:
   /// The store kept in `path`; the file is read on first use, and a temporary file a cut-short
-  /// write left beside it is removed then (one log line).
+  /// write left beside it is removed then (one log line). Every key that reads as a bool or an int
+  /// is kept; any other value is logged (one line each) and written back untouched. A file that is
+  /// no JSON object at all is renamed to `path` + ".corrupt" (one log line) and the store starts
+  /// empty.
   explicit SettingsStore(std::string path);
 
   /// The stored value, or `defaultValue` when the key is missing or holds an integer.
@@ -40,6 +43,9 @@ class SettingsStore {
   std::mutex mutex_;
   std::string path_;
   std::map<std::string, Value> values_;
+  // Values in the file that are neither a bool nor an int (as JSON text): not readable through
+  // the store, but written back as they were.
+  std::map<std::string, std::string> foreign_;
   bool loaded_ = false;
   bool dirty_ = false;
   std::function<void()> beforeRename_;

@@ -225,6 +225,9 @@ bool DesktopHost::open(std::string& error) {
       engine::copyToNumberedPicture(engine::writablePath("Image_Save.png"),
                                     engine::writablePath("shared"));
     });
+    engine::removeCutShortPictureCopies(engine::writablePath("shared"));
+  } else {
+    engine::removeCutShortPictureCopies(engine::picturesFolderInUse());
   }
   if (options_.seed) {
     engine::seedRandom(*options_.seed);

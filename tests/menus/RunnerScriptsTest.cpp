@@ -170,6 +170,17 @@ void nothingLeftCheck(const ScriptRun& r) {
   EXPECT_LE(std::count(scenes.begin(), scenes.end(), "MainScreen"), 2) << "one title to start, at most one after";
 }
 
+// Squeezes no banner could ask for are one log line each; the map keeps its squeeze and a place
+// tapped where it stands squeezed still leads on.
+void oddSqueezeCheck(const ScriptRun& r) {
+  EXPECT_EQ(r.count("log", "-71 View Scale"), 1);
+  for (const char* odd : {"\"-769\"", "\"abc\"", "\"2147483647\""})
+    EXPECT_EQ(r.count("log", std::string("ScaleMyView ") + odd + " ignored"), 1) << odd;
+  EXPECT_EQ(r.count("log", "View Scale"), 1) << "no odd value squeezed the map";
+  EXPECT_EQ(r.count("log", "whichLevel = 4"), 1) << "the makeover building did not answer";
+  EXPECT_EQ(r.count("scene", "MakeOverView"), 1);
+}
+
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
 
 class MenuScripts : public ::testing::TestWithParam<ScriptCase> {};
@@ -192,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuScripts,
                                            ScriptCase{"play_at_once.txt", playAtOnceCheck},
                                            ScriptCase{"overlap.txt", overlapCheck},
                                            ScriptCase{"back_button_then_back_key.txt", nothingLeftCheck},
-                                           ScriptCase{"bird_in_fade.txt", nothingLeftCheck, 1}),
+                                           ScriptCase{"bird_in_fade.txt", nothingLeftCheck, 1},
+                                           ScriptCase{"odd_squeeze.txt", oddSqueezeCheck}),
                          [](const auto& info) { return game_test::scriptTestName(info.param.script); });
 
 }  // namespace

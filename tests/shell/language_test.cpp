@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "shell/GameLanguage.h"
@@ -110,6 +112,37 @@ TEST(Language, HindiChosenOnTheTitleSurvivesARestartOnAnEnglishDevice) {
     EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"call_multilang 9"});
     EXPECT_EQ(titlePicture(game), "Hindi.png");
   }
+  std::filesystem::remove_all(writable);
+}
+
+// A settings file with a value the store can't read beside the choice: the choice still holds,
+// and a new choice keeps the odd value in the file.
+TEST(Language, AStoredChoiceHoldsBesideAValueOfAnotherType) {
+  const std::string writable = (std::filesystem::temp_directory_path() /
+                                ("sorvella-shell-odd-value-" + std::to_string(getpid())))
+                                   .string();
+  std::filesystem::remove_all(writable);
+  std::filesystem::create_directories(writable);
+  std::ofstream(writable + "/settings.json")
+      << R"({"IsLocalAppLanguage": true, "MyMultiLanguageID": 3, "note": "hello"})";
+  {
+    ShellGame game(writable);
+    game.launch("en_US.UTF-8");
+    engine::HeadlessDriver& d = game.driver();
+    d.step();
+    EXPECT_EQ(LanguageID, 3) << "one odd value threw the stored choice away";
+    EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"call_multilang 3"});
+    EXPECT_TRUE(d.logged("\"note\" in "));
+    d.advance(2.0);
+    d.tap(kMainLanguageButton);
+    d.step();
+    d.tap(kHindiButton);
+    d.advance(0.5);
+  }
+  std::ifstream in(writable + "/settings.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"MyMultiLanguageID\": 9"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"note\": \"hello\""), std::string::npos) << text;
   std::filesystem::remove_all(writable);
 }
 

@@ -1,6 +1,7 @@
 // Launch, background and foreground, the scene frame's delayed back key, and the banner squeeze
 // as the host asks for it through the same entry the Android library forwards to.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -138,10 +139,51 @@ TEST(Lifecycle, TheHostSqueezeAnimatesAndTheNextSceneStartsSqueezed) {
   EXPECT_NEAR(level->getScaleY(), 0.9f, 1e-6) << "the next scene starts at 90 %";
   EXPECT_EQ(level->numberOfRunningActions(), 0);
 
-  // Text that is not a number reads as 0: a scale of 1 %.
+  // Text that is not a number is no squeeze: the map keeps its 90 %.
   hostScaleMyView("banner");
   d.advance(0.6);
-  EXPECT_NEAR(level->getScaleY(), 0.01f, 1e-6);
+  EXPECT_NEAR(level->getScaleY(), 0.9f, 1e-6);
+}
+
+// A banner takes 0 to a third of the height: the host's number n asks for n + 1 percent, so only
+// 67 to 100 percent (either edge) are kept; "0" is no banner, the full height. Anything else is
+// one log line, and the scene keeps the last good squeeze and answers touches.
+TEST(Lifecycle, OnlySqueezesABannerCanAskForAreTaken) {
+  ShellGame game;
+  game.launch();
+  engine::HeadlessDriver& d = game.driver();
+  d.step();
+  struct Case {
+    const char* text;
+    float percent;  // 0: ignored, the squeeze before stays
+  };
+  const Case kCases[] = {
+      {"89", 90},         {"-769", 0},   {"abc", 0},        {"0", 100},  {"-71", -70},
+      {"2147483647", 0},  {"-1", 0},     {"", 0},           {"50", 0},   {"-51", 0},
+      {"66", 67},         {"65", 0},     {"-68", -67},      {"-67", 0},  {"99", 100},
+      {"100", 0},         {"-101", -100}, {"-102", 0},      {"89abc", 0}, {" 79 ", 80},
+      {"99999999999999999999", 0},       {"-9223372036854775808", 0},
+  };
+  float expected = ScalePixels.load();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("ScaleMyView \"") + c.text + "\"");
+    d.clearLog();
+    hostScaleMyView(c.text);
+    if (c.percent != 0) {
+      expected = c.percent;
+      EXPECT_TRUE(IsScaleWithAnimation.load());
+      EXPECT_FALSE(d.logged("ignored"));
+    } else {
+      EXPECT_FALSE(IsScaleWithAnimation.load());
+      EXPECT_TRUE(d.logged(std::string("ScaleMyView \"") + c.text + "\" ignored"));
+    }
+    EXPECT_EQ(ScalePixels.load(), expected);
+    d.advance(0.6);
+    MainScreen* main = game.scene<MainScreen>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NEAR(main->getScaleY(), std::fabs(expected) / 100.0f, 1e-5);
+    EXPECT_GE(main->getScaleY(), 0.67f - 1e-5) << "a scene too small to touch";
+  }
 }
 
 TEST(Lifecycle, ATouchOnASqueezedSceneHitsWhatItHitsUnsqueezed) {
@@ -149,15 +191,15 @@ TEST(Lifecycle, ATouchOnASqueezedSceneHitsWhatItHitsUnsqueezed) {
   game.launch();
   engine::HeadlessDriver& d = game.driver();
   d.advance(2.0);  // the title answers taps with the back key
-  hostScaleMyView("-51");  // 50 %, held at the bottom edge
+  hostScaleMyView("-71");  // 70 %, held at the bottom edge
   d.advance(0.6);
   MainScreen* main = game.scene<MainScreen>();
-  ASSERT_NEAR(main->getScaleY(), 0.5f, 1e-5);
+  ASSERT_NEAR(main->getScaleY(), 0.7f, 1e-5);
   game.audio().clearCalls();
 
   d.tap({507, 550});  // where the title stood unsqueezed: only backdrop now
   EXPECT_TRUE(game.audio().effectsPlayed().empty());
-  d.tap({507, 275});  // where it stands squeezed
+  d.tap({507, 385});  // where it stands squeezed
   EXPECT_EQ(game.audio().effectsPlayed(), std::vector<std::string>{"sorvella.mp3"});
   EXPECT_NEAR(main->touchLocation().y, 550, 0.5) << "the touch point is in the layer's own space";
 }

@@ -1,6 +1,7 @@
 // The settings store against real files: values survive a restart, a flush killed before its
-// rename keeps the old file (and the next start removes what it left), and unreadable files read
-// as empty with one log line.
+// rename keeps the old file (and the next start removes what it left), a value of the wrong type
+// costs only itself, and a file that can't be read at all is kept beside while the store starts
+// empty.
 #include "engine/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,7 +121,7 @@ TEST_F(SettingsStoreTest, FlushKilledBeforeTheRenameKeepsTheOldValue) {
   EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
 }
 
-TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmptyWithOneLogLine) {
+TEST_F(SettingsStoreTest, UnreadableFilesAreKeptBesideAndTheStoreStartsEmpty) {
   struct Case {
     const char* what;
     std::string content;
@@ -129,10 +131,6 @@ TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmptyWithOneLogLine) {
       {"cut off", "{\"MyMultiLanguageID\": 9, \"IsLocal"},
       {"empty file", ""},
       {"not an object", "[9, true]"},
-      {"a text value", "{\"MyMultiLanguageID\": \"9\"}"},
-      {"a fraction", "{\"MyMultiLanguageID\": 9.5}"},
-      {"beyond int", "{\"MyMultiLanguageID\": 4294967296}"},
-      {"nested", "{\"MyMultiLanguageID\": {\"v\": 9}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,13 +140,66 @@ TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmptyWithOneLogLine) {
     EXPECT_EQ(settings().getInt("MyMultiLanguageID", -1), -1);
     EXPECT_FALSE(settings().getBool("IsLocalAppLanguage"));
     ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_NE(logs_[0].find("settings.json"), std::string::npos) << logs_[0];
-    // Writing again repairs the file.
+    EXPECT_NE(logs_[0].find("settings.json.corrupt"), std::string::npos) << logs_[0];
+    // The file as it was, beside: one copy, the latest.
+    EXPECT_EQ(readFile(dir_ / "settings.json.corrupt"), c.content);
+    EXPECT_FALSE(fs::exists(file()));
+    // Writing again repairs the file; the kept copy stays as it was.
     settings().setInt("MyMultiLanguageID", 2);
     ASSERT_TRUE(settings().flush());
     engine::resetSettingsForTest();
+    logs_.clear();
     EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 2);
+    EXPECT_TRUE(logs_.empty());
+    EXPECT_EQ(readFile(dir_ / "settings.json.corrupt"), c.content);
   }
+  int corrupt = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) corrupt += e.path().string().find(".corrupt") != std::string::npos;
+  EXPECT_EQ(corrupt, 1);
+}
+
+// One value the store can't read costs only itself: every key that reads as a bool or an int is
+// kept, each other one is a log line, and the next write keeps them all.
+TEST_F(SettingsStoreTest, AWrongTypedValueCostsOnlyItself) {
+  struct Case {
+    const char* what;
+    const char* value;  // of the key "odd", beside two good keys
+  };
+  const Case cases[] = {
+      {"a text", "\"hello\""},       {"a text of a number", "\"9\""}, {"a fraction", "9.5"},
+      {"beyond int", "4294967296"},   {"below int", "-2147483649"},    {"nested", "{\"v\": 9}"},
+      {"a list", "[1, 2]"},           {"null", "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(file(), std::string("{\"IsLocalAppLanguage\": true, \"odd\": ") + c.value +
+                          ", \"MyMultiLanguageID\": 3}");
+    engine::resetSettingsForTest();
+    logs_.clear();
+    EXPECT_TRUE(settings().getBool("IsLocalAppLanguage"));
+    EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 3);
+    EXPECT_EQ(settings().getInt("odd", -1), -1);
+    EXPECT_FALSE(settings().getBool("odd"));
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("\"odd\" in "), std::string::npos) << logs_[0];
+
+    settings().setBool("isAdColonyAdAvailable", true);
+    ASSERT_TRUE(settings().flush());
+    const nlohmann::json written = nlohmann::json::parse(readFile(file()));
+    EXPECT_EQ(written["MyMultiLanguageID"], 3);
+    EXPECT_EQ(written["IsLocalAppLanguage"], true);
+    EXPECT_EQ(written["odd"], nlohmann::json::parse(c.value)) << "written back as it was";
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.corrupt"));
+  }
+
+  // Whole numbers written as 3.0 read as ints; a value the game sets replaces an odd one.
+  writeFile(file(), "{\"MyMultiLanguageID\": 3.0, \"odd\": \"x\"}");
+  engine::resetSettingsForTest();
+  EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 3);
+  settings().setInt("odd", 1);
+  ASSERT_TRUE(settings().flush());
+  engine::resetSettingsForTest();
+  EXPECT_EQ(settings().getInt("odd"), 1);
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadOrWrittenKeepsPlayGoing) {

@@ -46,6 +46,7 @@ NORMAL_LOG_LINES = [
     r"whichLevel = -?\d+",
     r"gone\.\.\.\.\.\.",
     r"-?\d+ View Scale",
+    r'ScaleMyView ".*" ignored: .*',
     r"Back Key Click",
     r"NEXT",
     r"PREVIOUS",

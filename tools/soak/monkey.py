@@ -37,9 +37,9 @@ ACTIONS = [
 ]
 
 # Squeezes the host sends: the banner's usual values and the full height back, now and then an odd
-# one (a squeeze lasts into the next scenes, and 1 % of the height leaves little to play with).
-SQUEEZES = ["89", "-71", "99", "99", "99", "79", "-51"]
-ODD_SQUEEZES = ["0", "-1", "250", "abc", ""]
+# one (the game ignores those with a log line and keeps the squeeze it had).
+SQUEEZES = ["89", "-71", "99", "99", "99", "79", "0"]
+ODD_SQUEEZES = ["-1", "250", "abc", "", "-51", "-769", "2147483647"]
 
 
 class Script:
