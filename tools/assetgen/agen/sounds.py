@@ -1,7 +1,8 @@
 """Every sound: the princess's voice lines spoken by espeak-ng (bright, friendly, a little
 slow for small listeners), effects synthesised with sox, the looping background music, all
-evened out in loudness and encoded with lame (.mp3) or ffmpeg (.m4a)."""
+evened out in loudness (EBU R128, a target per kind) and encoded with lame (.mp3) or ffmpeg (.m4a)."""
 import os
+import shutil
 import subprocess
 import tempfile
 from .registry import multi, family
@@ -109,6 +110,73 @@ def even_out(src, dst, peak='-2'):
     """Loudness evened out across lines: gentle compression, then the same peak for all."""
     run(['sox', src, '-r', RATE, '-c', '1', '-b', '16', dst, 'highpass', '80',
          'compand', '0.02,0.25', '6:-60,-40,-18', '-4', '-60', '0.05', 'norm', peak])
+
+
+# Loudness by kind, EBU R128 integrated loudness in LUFS: the voice lines clearly above the music
+# they are heard over (9 LU), the effects between. The dance show's track is music too, though it
+# plays as an effect. A sound shorter than the 0.4-s measuring block is measured padded with
+# silence to one block: how loud it is within any 0.4 s a listener hears.
+LOUDNESS = {'voice': -16.0, 'effect': -20.0, 'music': -25.0}
+MUSIC_EFFECTS = ('last dancing light music track.mp3',)
+PEAK_CEILING_DB = -1.0  # what the limiter leaves for the encoder's overshoot
+
+
+def measure(wav):
+    """(integrated loudness in LUFS, sample peak in dBFS) of a sound file, by ffmpeg's ebur128."""
+    r = subprocess.run(['ffmpeg', '-nostdin', '-hide_banner', '-nostats', '-i', wav, '-af',
+                        'apad=whole_dur=0.4,ebur128=peak=sample:framelog=verbose', '-f', 'null', '-'],
+                       capture_output=True, text=True, check=True)
+    summary = r.stderr[r.stderr.rfind('Summary:'):]
+    lufs = peak = None
+    for line in summary.splitlines():
+        words = line.split()
+        if len(words) >= 2 and words[0] == 'I:':
+            lufs = float(words[1])
+        elif len(words) >= 2 and words[0] == 'Peak:':
+            peak = float(words[1]) if words[1] != '-inf' else -120.0
+    if lufs is None or peak is None:
+        raise RuntimeError('no loudness measured for ' + wav)
+    return lufs, peak
+
+
+def to_loudness(src, dst, target):
+    """Gain to `target` LUFS; where that would take a peak past -1 dBFS, a limiter holds it there
+    (what it takes away is then measured and made up, at most twice)."""
+    lufs, peak = measure(src)
+    if lufs <= -60:  # silence: nothing to even out
+        shutil.copyfile(src, dst)
+        return
+    gain = target - lufs
+    for _ in range(3):
+        if peak + gain > PEAK_CEILING_DB:
+            ceiling = 10 ** (PEAK_CEILING_DB / 20)
+            run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', src, '-af',
+                 'volume=%.3fdB,alimiter=limit=%.4f:attack=1:release=40:level=disabled' % (gain, ceiling),
+                 '-fflags', '+bitexact', '-flags:a', '+bitexact', '-c:a', 'pcm_s16le', dst])
+        else:
+            run(['sox', src, dst, 'gain', '%.3f' % gain])
+            return  # a plain gain moves the loudness by exactly as much
+        got, _ = measure(dst)
+        if abs(got - target) <= 0.2:
+            return
+        gain += target - got
+
+
+def encode_at_loudness(wav, out, kind, tmp, encoder):
+    """Evens `wav` out to its kind's loudness and encodes it with `encoder(wav, out)`. The encoder's
+    own delay and low-pass move the loudness of short sounds a little: the file as encoded is
+    measured, and made once more when it is off by more than 0.3 LU."""
+    target = LOUDNESS[kind]
+    lv = os.path.join(tmp, 'loud.wav')
+    aim = target
+    for _ in range(2):
+        to_loudness(wav, lv, aim)
+        encoder(lv, out)
+        got, _ = measure(out)
+        if abs(got - target) <= 0.3:
+            break
+        aim += target - got
+    return lv
 
 
 def encode(wav, out, kbps='40'):
@@ -275,8 +343,9 @@ def fx_job(out, file):
             join(parts, wav)
         ev = os.path.join(tmp, 'even.wav')
         even_out(wav, ev, '-3')
-        encode(ev, os.path.join(out, name), '48')
-    return {name: {'kind': 'sound'}}
+        loud = 'music' if name in MUSIC_EFFECTS else 'effect'
+        encode_at_loudness(ev, os.path.join(out, name), loud, tmp, lambda w, o: encode(w, o, '48'))
+    return {name: {'kind': 'sound', 'loudness': loud}}
 
 
 def voice_job(out, file, text):
@@ -286,8 +355,8 @@ def voice_job(out, file, text):
         run(['espeak-ng'] + VOICE + ['-w', raw, text])
         ev = os.path.join(tmp, 'even.wav')
         even_out(raw, ev)
-        encode(ev, os.path.join(out, name), '40')
-    return {name: {'kind': 'voice', 'text': text}}
+        encode_at_loudness(ev, os.path.join(out, name), 'voice', tmp, lambda w, o: encode(w, o, '40'))
+    return {name: {'kind': 'voice', 'text': text, 'loudness': 'voice'}}
 
 
 # --- music -----------------------------------------------------------------------------------
@@ -362,9 +431,10 @@ def music_job(out, file):
         wav = music(tmp, bars=16, tempo=120)
         ev = os.path.join(tmp, 'even.wav')
         run(['sox', wav, '-r', '44100', '-c', '1', '-b', '16', ev, 'norm', '-3'])
-        run(['lame', '--quiet', '--noreplaygain', '-m', 'm', '-b', '64', ev, os.path.join(out, name)])
-        dur = float(subprocess.run(['soxi', '-D', ev], capture_output=True, text=True).stdout.strip())
-    return {name: {'kind': 'music', 'seconds': round(dur, 2), 'loop': True}}
+        lv = encode_at_loudness(ev, os.path.join(out, name), 'music', tmp, lambda w, o: run(
+            ['lame', '--quiet', '--noreplaygain', '-m', 'm', '-b', '64', w, o]))
+        dur = float(subprocess.run(['soxi', '-D', lv], capture_output=True, text=True).stdout.strip())
+    return {name: {'kind': 'music', 'seconds': round(dur, 2), 'loop': True, 'loudness': 'music'}}
 
 
 for _n in VOICE_LINES:
