@@ -152,9 +152,12 @@ std::string shellQuoted(const std::string& s) {
   return out + "'";
 }
 
-// Integrated loudness (EBU R128, LUFS) of sound files by ffmpeg's ebur128, a sound shorter than
-// the 0.4-s measuring block padded with silence to one block; NaN where one can't be read.
-// A few are measured at once.
+// Integrated loudness (EBU R128, LUFS) of sound files by ffmpeg's ebur128, leading and trailing
+// silence left out and a sound shorter than the 0.4-s measuring block padded with silence to one
+// block; NaN where one can't be read. A few are measured at once.
+const std::string kMeasure =
+    "silenceremove=start_periods=1:start_threshold=-60dB,areverse,"
+    "silenceremove=start_periods=1:start_threshold=-60dB,areverse,apad=whole_dur=0.4,ebur128=framelog=verbose";
 std::vector<double> integratedLoudness(const std::vector<fs::path>& files) {
   std::vector<double> out(files.size(), std::nan(""));
   constexpr size_t kAtOnce = 4;
@@ -162,7 +165,7 @@ std::vector<double> integratedLoudness(const std::vector<fs::path>& files) {
     std::vector<std::FILE*> running;
     for (size_t i = from; i < std::min(files.size(), from + kAtOnce); ++i) {
       const std::string cmd = "ffmpeg -nostdin -hide_banner -nostats -i " + shellQuoted(files[i].string()) +
-                              " -af apad=whole_dur=0.4,ebur128=framelog=verbose -f null - 2>&1";
+                              " -af " + kMeasure + " -f null - 2>&1";
       running.push_back(popen(cmd.c_str(), "r"));
     }
     for (size_t k = 0; k < running.size(); ++k) {

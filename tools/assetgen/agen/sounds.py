@@ -1,6 +1,8 @@
 """Every sound: the princess's voice lines spoken by espeak-ng (bright, friendly, a little
 slow for small listeners), effects synthesised with sox, the looping background music, all
 evened out in loudness (EBU R128, a target per kind) and encoded with lame (.mp3) or ffmpeg (.m4a)."""
+import audioop
+import math
 import os
 import shutil
 import subprocess
@@ -121,41 +123,73 @@ MUSIC_EFFECTS = ('last dancing light music track.mp3',)
 PEAK_CEILING_DB = -1.0  # what the limiter leaves for the encoder's overshoot
 
 
-def measure(wav):
-    """(integrated loudness in LUFS, sample peak in dBFS) of a sound file, by ffmpeg's ebur128."""
-    r = subprocess.run(['ffmpeg', '-nostdin', '-hide_banner', '-nostats', '-i', wav, '-af',
-                        'apad=whole_dur=0.4,ebur128=peak=sample:framelog=verbose', '-f', 'null', '-'],
-                       capture_output=True, text=True, check=True)
-    summary = r.stderr[r.stderr.rfind('Summary:'):]
-    lufs = peak = None
-    for line in summary.splitlines():
-        words = line.split()
-        if len(words) >= 2 and words[0] == 'I:':
-            lufs = float(words[1])
-        elif len(words) >= 2 and words[0] == 'Peak:':
-            peak = float(words[1]) if words[1] != '-inf' else -120.0
-    if lufs is None or peak is None:
-        raise RuntimeError('no loudness measured for ' + wav)
-    return lufs, peak
+# ITU-R BS.1770 K-weighting at 48 kHz (a high shelf, then a high pass), as sox biquads.
+K_WEIGHTING = [['biquad', '1.53512485958697', '-2.69169618940638', '1.19839281085285',
+                '1', '-1.69065929318241', '0.73248077421585'],
+               ['biquad', '1', '-2', '1', '1', '-1.99004745483398', '0.99007225036621']]
+MEASURE_RATE = 48000
+TRIM = ['silence', '1', '0.001', '-60d', 'reverse', 'silence', '1', '0.001', '-60d', 'reverse']
+MEASURE_DROP_DB = 12.0  # taken away before the filters (they can lift a full-scale peak) and added back
+
+
+def measure(path):
+    """(integrated loudness in LUFS, sample peak in dBFS) of a sound, as EBU R128 defines it:
+    K-weighted mean square over 0.4-s blocks every 0.1 s, gated at -70 LUFS and 10 LU below the
+    first mean; a sound shorter than a block is measured within one block of silence. sox
+    filters; the blocks are summed here (audioop, in C), far quicker than starting ffmpeg."""
+    if path.endswith('.m4a'):  # sox doesn't read AAC
+        wav = path + '.measure.wav'
+        run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', path, '-c:a', 'pcm_s16le', wav])
+        try:
+            return measure(wav)
+        finally:
+            os.remove(wav)
+    peak = subprocess.run(['sox', path, '-n', 'stat'], capture_output=True, text=True).stderr
+    top = max(abs(float(line.split()[-1])) for line in peak.splitlines()
+              if line.startswith(('Maximum amplitude', 'Minimum amplitude')))
+    # Leading and trailing silence (an encoder's delay and padding) is left out, so a sound
+    # shorter than a block measures the same in every file format.
+    chain = ['sox', path, '-t', 'raw', '-e', 'signed', '-b', '32', '-c', '1', '-'] + TRIM + [
+             'rate', str(MEASURE_RATE), 'vol', '%.6f' % (10 ** (-MEASURE_DROP_DB / 20))]
+    for f in K_WEIGHTING:
+        chain += f
+    pcm = subprocess.run(chain, capture_output=True, check=True).stdout
+    step = MEASURE_RATE // 10 * 4          # 0.1 s of 32-bit samples
+    block = 4 * step                       # 0.4 s
+    pcm += bytes(max(0, block - len(pcm)))  # a short sound within one block of silence
+    full = float(2 ** 31)
+    squares = []
+    for at in range(0, len(pcm) - block + 1, step):
+        r = audioop.rms(pcm[at:at + block], 4) / full
+        squares.append(r * r)
+
+    def lufs(z):
+        return -0.691 + 10 * math.log10(z) + MEASURE_DROP_DB if z > 0 else -120.0
+
+    kept = [z for z in squares if lufs(z) > -70]
+    if not kept:
+        return -120.0, 20 * math.log10(top) if top > 0 else -120.0
+    relative = lufs(sum(kept) / len(kept)) - 10
+    kept = [z for z in kept if lufs(z) > relative]
+    return lufs(sum(kept) / len(kept)), 20 * math.log10(top) if top > 0 else -120.0
 
 
 def to_loudness(src, dst, target):
-    """Gain to `target` LUFS; where that would take a peak past -1 dBFS, a limiter holds it there
-    (what it takes away is then measured and made up, at most twice)."""
+    """`src` at `target` LUFS; where the gain would take its peak past -1 dBFS, a limiter holds
+    it there and what that takes away is made up once."""
     lufs, peak = measure(src)
     if lufs <= -60:  # silence: nothing to even out
         shutil.copyfile(src, dst)
         return
     gain = target - lufs
-    for _ in range(3):
-        if peak + gain > PEAK_CEILING_DB:
-            ceiling = 10 ** (PEAK_CEILING_DB / 20)
-            run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', src, '-af',
-                 'volume=%.3fdB,alimiter=limit=%.4f:attack=1:release=40:level=disabled' % (gain, ceiling),
-                 '-fflags', '+bitexact', '-flags:a', '+bitexact', '-c:a', 'pcm_s16le', dst])
-        else:
+    for _ in range(2):
+        if peak + gain <= PEAK_CEILING_DB:
             run(['sox', src, dst, 'gain', '%.3f' % gain])
             return  # a plain gain moves the loudness by exactly as much
+        ceiling = 10 ** (PEAK_CEILING_DB / 20)
+        run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-threads', '1', '-i', src, '-af',
+             'volume=%.3fdB,alimiter=limit=%.4f:attack=1:release=40:level=disabled' % (gain, ceiling),
+             '-fflags', '+bitexact', '-flags:a', '+bitexact', '-c:a', 'pcm_s16le', dst])
         got, _ = measure(dst)
         if abs(got - target) <= 0.2:
             return
@@ -163,17 +197,17 @@ def to_loudness(src, dst, target):
 
 
 def encode_at_loudness(wav, out, kind, tmp, encoder):
-    """Evens `wav` out to its kind's loudness and encodes it with `encoder(wav, out)`. The encoder's
-    own delay and low-pass move the loudness of short sounds a little: the file as encoded is
-    measured, and made once more when it is off by more than 0.3 LU."""
+    """Evens `wav` out to its kind's loudness and encodes it with `encoder(wav, out)`. The
+    encoder's low-pass takes some loudness from bright sounds: the file as encoded is measured
+    and, when it is off by more than 0.3 LU, made once more with the difference made up."""
     target = LOUDNESS[kind]
     lv = os.path.join(tmp, 'loud.wav')
     aim = target
-    for _ in range(2):
+    for attempt in range(2):
         to_loudness(wav, lv, aim)
         encoder(lv, out)
         got, _ = measure(out)
-        if abs(got - target) <= 0.3:
+        if attempt == 1 or got <= -60 or abs(got - target) <= 0.3:
             break
         aim += target - got
     return lv
