@@ -40,7 +40,13 @@ uint8_t toSrgb(float linear) {
 }  // namespace
 
 FlashMeter::FlashMeter()
-    : lum_(kPixels), redness_(kPixels), lumTimes_(kPixels), redTimes_(kPixels), rgb_(kPixels * 3) {}
+    : lum_(kPixels), redness_(kPixels), rgb_(kPixels * 3) {
+  for (Window* w : {&lumWindow_, &redWindow_}) {
+    w->made.assign(kPixels, 0);
+    w->pixelsThatMade.assign(256, 0);
+    w->pixelsThatMade[0] = kPixels;
+  }
+}
 
 void FlashMeter::reduce(const PixelImage& frame, std::vector<float>& rgb) {
   rgb.assign(static_cast<size_t>(kPixels) * 3, 0.0f);
@@ -156,26 +162,32 @@ bool FlashMeter::red(Swing& s, float v, bool isRed, bool first) {
   return true;
 }
 
-void FlashMeter::note(Times& t, float at) {
-  t.at[t.next] = at;
-  t.next = static_cast<uint8_t>((t.next + 1) % kKept);
-  if (t.count < kKept) ++t.count;
+void FlashMeter::Window::startFrame(float at) { frames.push_back({at, {}}); }
+
+void FlashMeter::Window::note(int pixel) {
+  uint8_t& n = made[static_cast<size_t>(pixel)];
+  if (n == 255) return;  // far past any limit; the window keeps no more of it
+  --pixelsThatMade[n];
+  ++pixelsThatMade[++n];
+  frames.back().pixels.push_back(pixel);
 }
 
-double FlashMeter::flashesIn(const std::vector<Times>& times, float from) const {
-  // How many pixels made n transitions in the second, then the most transitions that a quarter
-  // of the screen made.
-  std::array<int, kKept + 1> made{};
-  for (const Times& t : times) {
-    int n = 0;
-    for (int i = 0; i < t.count; ++i) {
-      if (t.at[i] > from) ++n;
+void FlashMeter::Window::forgetBefore(float from) {
+  while (!frames.empty() && frames.front().at <= from) {
+    for (int pixel : frames.front().pixels) {
+      uint8_t& n = made[static_cast<size_t>(pixel)];
+      --pixelsThatMade[n];
+      ++pixelsThatMade[--n];
     }
-    ++made[static_cast<size_t>(n)];
+    frames.pop_front();
   }
+}
+
+double FlashMeter::Window::flashes() const {
+  // The most transitions that a quarter of the screen made, each pixel at least that many.
   int atLeast = 0;
-  for (int n = kKept; n > 0; --n) {
-    atLeast += made[static_cast<size_t>(n)];
+  for (int n = 255; n > 0; --n) {
+    atLeast += pixelsThatMade[static_cast<size_t>(n)];
     if (atLeast * 4 >= kPixels) return n / 2.0;
   }
   return 0;
@@ -187,21 +199,25 @@ void FlashMeter::addLinearFrame(const std::vector<float>& rgb, double t) {
   const bool first = frames_++ == 0;
   if (first) origin_ = t;
   const float at = static_cast<float>(t - origin_);
+  // The second ending now: the frames shown in the last second, this one included. The small
+  // margin keeps the frame exactly one second back out of it, whatever the rounding.
+  const float from = at - 1.0f + 1e-4f;
+  lumWindow_.forgetBefore(from);
+  redWindow_.forgetBefore(from);
+  lumWindow_.startFrame(at);
+  redWindow_.startFrame(at);
   for (size_t i = 0; i < static_cast<size_t>(kPixels); ++i) {
     const float r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
     const float luminance = 0.2126f * r + 0.7152f * g + 0.0722f * b;
     const float excess = std::max(0.0f, r - g - b) * kRedScale;
     const float sum = r + g + b;
     const bool saturated = sum > 0 && r >= kSaturatedRed * sum;
-    if (general(lum_[i], luminance, first)) note(lumTimes_[i], at);
-    if (red(redness_[i], excess, saturated, first)) note(redTimes_[i], at);
+    if (general(lum_[i], luminance, first)) lumWindow_.note(static_cast<int>(i));
+    if (red(redness_[i], excess, saturated, first)) redWindow_.note(static_cast<int>(i));
   }
-  // The second ending now: the frames shown in the last second, this one included. The small
-  // margin keeps the frame exactly one second back out of it, whatever the rounding.
-  const float from = at - 1.0f + 1e-4f;
   last_.end = t;
-  last_.general = flashesIn(lumTimes_, from);
-  last_.red = flashesIn(redTimes_, from);
+  last_.general = lumWindow_.flashes();
+  last_.red = redWindow_.flashes();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 // Frames are reduced to 256 × 192 by averaging linear colour, so a whole play is cheap to check.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/render/PixelImage.h"
@@ -61,21 +62,28 @@ class FlashMeter {
     bool extRed = false;
     int8_t dir = 0;            // +1 rising, -1 falling, 0 none yet
   };
-  // Up to kKept transition times per pixel and value, newest at `next`.
-  static constexpr int kKept = 12;
-  struct Times {
-    float at[kKept];
-    uint8_t next = 0, count = 0;
+  // The transitions of the last second, of one of the two values: per pixel how many, how many
+  // pixels made each number of them, and which pixels made one at each frame still in the second.
+  struct Window {
+    std::vector<uint8_t> made;           // per pixel
+    std::vector<int> pixelsThatMade;     // index: transitions (up to 255)
+    struct Frame {
+      float at;
+      std::vector<int> pixels;
+    };
+    std::deque<Frame> frames;
+    void note(int pixel);
+    void startFrame(float at);
+    void forgetBefore(float from);
+    double flashes() const;
   };
 
   // True when this frame's value `v` completes a transition.
   static bool general(Swing& s, float v, bool first);
   static bool red(Swing& s, float v, bool isRed, bool first);
-  static void note(Times& t, float at);
-  double flashesIn(const std::vector<Times>& times, float from) const;
 
   std::vector<Swing> lum_, redness_;
-  std::vector<Times> lumTimes_, redTimes_;
+  Window lumWindow_, redWindow_;
   std::vector<float> rgb_;
   int frames_ = 0;
   double origin_ = 0;  // the first frame's time: kept times are relative to it
