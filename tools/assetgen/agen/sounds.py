@@ -138,22 +138,24 @@ def measure(path):
     first mean; a sound shorter than a block is measured within one block of silence. sox
     filters; the blocks are summed here (audioop, in C), far quicker than starting ffmpeg."""
     if path.endswith('.m4a'):  # sox doesn't read AAC
-        wav = path + '.measure.wav'
-        run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', path, '-c:a', 'pcm_s16le', wav])
-        try:
+        with tempfile.TemporaryDirectory() as tmp:
+            wav = os.path.join(tmp, 'decoded.wav')
+            run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', path, '-c:a', 'pcm_s16le', wav])
             return measure(wav)
-        finally:
-            os.remove(wav)
-    peak = subprocess.run(['sox', path, '-n', 'stat'], capture_output=True, text=True).stderr
-    top = max(abs(float(line.split()[-1])) for line in peak.splitlines()
-              if line.startswith(('Maximum amplitude', 'Minimum amplitude')))
-    # Leading and trailing silence (an encoder's delay and padding) is left out, so a sound
-    # shorter than a block measures the same in every file format.
-    chain = ['sox', path, '-t', 'raw', '-e', 'signed', '-b', '32', '-c', '1', '-'] + TRIM + [
+    # One sox run: the peak (its stats effect passes the sound on), then the weighting. Leading
+    # and trailing silence (an encoder's delay and padding) is left out, so a sound shorter than
+    # a block measures the same in every file format.
+    chain = ['sox', path, '-t', 'raw', '-e', 'signed', '-b', '32', '-c', '1', '-', 'stats'] + TRIM + [
              'rate', str(MEASURE_RATE), 'vol', '%.6f' % (10 ** (-MEASURE_DROP_DB / 20))]
     for f in K_WEIGHTING:
         chain += f
-    pcm = subprocess.run(chain, capture_output=True, check=True).stdout
+    done = subprocess.run(chain, capture_output=True, check=True)
+    pcm = done.stdout
+    peak = -120.0
+    for line in done.stderr.decode(errors='replace').splitlines():
+        if line.startswith('Pk lev dB'):
+            word = line.split()[3]  # overall, before any channel's own
+            peak = float(word) if word not in ('-inf', 'inf') else -120.0
     step = MEASURE_RATE // 10 * 4          # 0.1 s of 32-bit samples
     block = 4 * step                       # 0.4 s
     pcm += bytes(max(0, block - len(pcm)))  # a short sound within one block of silence
@@ -168,10 +170,10 @@ def measure(path):
 
     kept = [z for z in squares if lufs(z) > -70]
     if not kept:
-        return -120.0, 20 * math.log10(top) if top > 0 else -120.0
+        return -120.0, peak
     relative = lufs(sum(kept) / len(kept)) - 10
     kept = [z for z in kept if lufs(z) > relative]
-    return lufs(sum(kept) / len(kept)), 20 * math.log10(top) if top > 0 else -120.0
+    return lufs(sum(kept) / len(kept)), peak
 
 
 def to_loudness(src, dst, target):
