@@ -72,6 +72,12 @@ bool fromTag(int tag, Category& c, int& n) {
 
 bool chosen(int value, int items) { return value >= 1 && value <= items; }
 
+// Fades a node and everything on it: a node's opacity is its own.
+void fadeOutWithContents(Node* node, float seconds) {
+  node->runAction(FadeOut::create(seconds));
+  for (Node* child : node->getChildren()) fadeOutWithContents(child, seconds);
+}
+
 }  // namespace
 
 // --- frame ---------------------------------------------------------------------------------------
@@ -366,6 +372,7 @@ void DressUp::doneButtonClicked() {
   doneButton_->setPosition(kParked);
 
   wardrobe_->runAction(EaseBackInOut::create(MoveBy::create(kDoneMoveTime, kWardrobeAway)));
+  fadeOutWithContents(wardrobe_, kWardrobeFadeTime);
   characterLayer_->runAction(EaseBackInOut::create(MoveBy::create(kDoneMoveTime, kPrincessStep)));
 }
 

@@ -39,6 +39,10 @@ inline constexpr float kHomeDelay = 0.3f;
 inline constexpr Vec2 kWardrobeAway{2000, 0};
 inline constexpr Vec2 kPrincessStep{300, 0};
 inline constexpr float kDoneMoveTime = 1.0f;
+/// The wardrobe, its dresses and its buttons fade out while it backs up, before it rushes away:
+/// swept off at full contrast, they would pass every point of a third of the screen four times
+/// within a second, a flashing pattern (3.5 flashes a second, where 3 is the most allowed).
+inline constexpr float kWardrobeFadeTime = 0.35f;
 /// The back button leads to the makeover this long after its tap.
 inline constexpr float kBackDelay = 0.5f;
 /// A second share within this many seconds is ignored.

@@ -21,7 +21,19 @@ constexpr int kMusicChannel = 0;
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
 
-int toMixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+// Gain staging: every channel mixes at a quarter of its volume, so music, a voice line, a burst
+// and a looping tool noise at full scale add up without clipping in SDL_mixer's 16-bit sum; the
+// post-mix brings the sum back up by as much through the limiter, which keeps the rare louder
+// moment below full scale (about -0.5 dBFS) instead of clipping it. Quiet mixes come out exactly
+// as loud as their sounds.
+constexpr int kHeadroom = 4;
+constexpr float kCeiling = 0.944f;
+constexpr int kLookaheadFrames = 64;   // 1.5 ms at 44.1 kHz
+constexpr int kReleaseFrames = 6615;   // 0.15 s
+
+int toMixVolume(float v) {
+  return static_cast<int>(std::lround(v * MIX_MAX_VOLUME / kHeadroom));
+}
 
 std::string lowerExtension(const std::string& file) {
   std::string ext = std::filesystem::path(file).extension().string();
@@ -65,8 +77,16 @@ SdlMixerAudio::SdlMixerAudio() {
   Mix_AllocateChannels(kInitialChannels);
   Mix_ReserveChannels(1);
   channelOwner_.assign(kInitialChannels, 0);
-  Mix_Volume(-1, MIX_MAX_VOLUME);
-  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  Mix_Volume(-1, toMixVolume(1));
+  Mix_VolumeMusic(toMixVolume(1));
+  limiter_ = std::make_unique<Limiter>(channels_, kCeiling, kLookaheadFrames, kReleaseFrames);
+  Mix_SetPostMix(&SdlMixerAudio::postMix, this);
+}
+
+void SdlMixerAudio::postMix(void* self, uint8_t* stream, int bytes) {
+  auto* audio = static_cast<SdlMixerAudio*>(self);
+  const int frames = bytes / static_cast<int>(sizeof(int16_t)) / std::max(1, audio->channels_);
+  audio->limiter_->process(reinterpret_cast<int16_t*>(stream), frames, kHeadroom);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
@@ -78,6 +98,7 @@ SdlMixerAudio::~SdlMixerAudio() {
   if (worker_.joinable()) worker_.join();
   writeFailures();
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);

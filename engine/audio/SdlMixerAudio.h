@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/Limiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -70,6 +71,8 @@ class SdlMixerAudio : public AudioEngine {
     uint64_t lastUse = 0;  // when it was last started (a count of starts)
   };
   static void freeSound(Sound& s);
+  /// SDL_mixer's post-mix callback (its audio thread): the limiter over the finished mix.
+  static void postMix(void* self, uint8_t* stream, int bytes);
   static size_t soundBytes(const Sound& s);
   /// Decodes into `s`; false (with s.error set) when the file can't be played.
   bool decode(const std::string& path, Sound& s) const;
@@ -103,7 +106,8 @@ class SdlMixerAudio : public AudioEngine {
   int rate_ = 0;
   int channels_ = 0;
   uint16_t format_ = 0;
-  int effectVolume_ = 128;  // SDL_mixer's 0-128 scale
+  int effectVolume_ = 32;  // SDL_mixer's 0-128 scale, staged (a quarter of the volume asked for)
+  std::unique_ptr<Limiter> limiter_;  // used by the audio thread only, from the post-mix
   std::unordered_map<std::string, Sound> cache_;
   // Channel 0 is kept for music that SDL_mixer can't stream itself (decoded by FFmpeg).
   std::vector<unsigned> channelOwner_;  // effect id last started on each channel

@@ -143,6 +143,7 @@ DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {}
 DesktopHost::~DesktopHost() {
   Director& d = Director::shared();
   if (started_) engine::settings().flush();
+  flash_.reset();  // writes its report
   d.purge();
   d.setRenderer(nullptr);
   renderer_.reset();
@@ -214,6 +215,11 @@ bool DesktopHost::open(std::string& error) {
       return false;
     }
     std::fputs("# game_time update_ms draw_ms swap_ms\n", frameTimes_);
+  }
+
+  if (!options_.flashReport.empty() || !options_.record.empty()) {
+    flash_ = std::make_unique<FlashRecorder>(options_.flashReport, options_.record);
+    if (!flash_->open(error)) return false;
   }
 
   engine::setAssetRoot(options_.assetDir.empty() ? defaultAssetDir() : options_.assetDir);
@@ -491,10 +497,15 @@ void DesktopHost::timedInput(Fn&& fn) {
 void DesktopHost::step(double dt) {
   Director& d = Director::shared();
   const uint64_t presented = renderer_ ? renderer_->presentedFrames() : 0;
+  if (flash_ && renderer_) renderer_->captureNextFrame();
   const double t0 = now();
   d.mainLoop(static_cast<float>(dt));
   const double loopMs = (now() - t0) * 1000.0;
   reportSceneChange();
+  engine::PixelImage drawn;
+  if (flash_ && renderer_ && renderer_->takeCapture(drawn)) {
+    flash_->add(drawn, d.time(), sceneNameOf(d.runningScene()));
+  }
   if (frameTimes_) {
     // Update: the input handed over since the last frame (a tap may build a scene) and the frame's
     // ticks; draw and swap as the renderer measured them, when it drew this frame.

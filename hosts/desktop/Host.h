@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "hosts/desktop/FlashRecorder.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Script.h"
 
@@ -90,6 +91,7 @@ class DesktopHost : public ScriptTarget {
   std::FILE* events_ = nullptr;
   bool ownsEvents_ = false;
   std::FILE* frameTimes_ = nullptr;  // --frame-times
+  std::unique_ptr<FlashRecorder> flash_;  // --flash-report, --record
   double inputMs_ = 0;  // time spent handing input to the game since the last frame (its update)
 
   int logSink_ = 0, eventSink_ = 0;

@@ -34,7 +34,7 @@ bool parseSeed(const std::string& s, unsigned long long& out) {
 const char* usageText() {
   return "usage: sorvella [--headless] [--script FILE] [--seed N] [--events FILE] [--data-dir DIR]\n"
          "                [--assets DIR] [--size WxH] [--lang CODE] [--tour-dir DIR] [--start PLACE]\n"
-         "                [--frame-times FILE]\n"
+         "                [--frame-times FILE] [--flash-report FILE] [--record DIR]\n"
          "       sorvella --view-skeleton FILE.json [--atlas FILE.atlas] [--animation NAME]\n"
          "       sorvella --view-particles FILE.plist\n"
          "  --headless      draw offscreen with stepped time, as fast as possible; without a\n"
@@ -44,7 +44,10 @@ const char* usageText() {
          "  --start PLACE   for development: begin at title, map, bath, beach-spa, pool, makeover,\n"
          "                  dress-up or party (party:N shows the spa's lights and tub design N)\n"
          "  --frame-times FILE  write one line per frame: game time, then the CPU milliseconds\n"
-         "                  of update, draw and swap\n";
+         "                  of update, draw and swap\n"
+         "  --flash-report FILE  count the flashes of every frame drawn; write the worst second\n"
+         "                  of each scene there\n"
+         "  --record DIR    keep every frame drawn, reduced to 256 x 192, as DIR/NNNNNN.png\n";
 }
 
 std::string defaultDataDir() {
@@ -91,6 +94,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(out.tourDir)) return false;
     } else if (a == "--frame-times") {
       if (!value(out.frameTimes)) return false;
+    } else if (a == "--flash-report") {
+      if (!value(out.flashReport)) return false;
+    } else if (a == "--record") {
+      if (!value(out.record)) return false;
     } else if (a == "--view-skeleton") {
       if (!value(out.viewSkeleton)) return false;
     } else if (a == "--atlas") {

@@ -18,6 +18,8 @@ struct Options {
   std::string tourDir;    // --tour-dir DIR: where the headless tour writes its screenshots
   std::string start;      // --start PLACE: begin at this place of the game instead of the title
   std::string frameTimes; // --frame-times FILE: one line per frame (game time, update, draw, swap)
+  std::string flashReport; // --flash-report FILE: the worst second of flashes of each scene
+  std::string record;      // --record DIR: every frame drawn, reduced to 256 x 192, as PNG
   // Viewers for artists' files, instead of the game.
   std::string viewSkeleton, atlas, animation;  // --view-skeleton FILE.json [--atlas] [--animation]
   std::string viewParticles;                   // --view-particles FILE.plist

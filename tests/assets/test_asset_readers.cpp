@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,4 +142,70 @@ TEST(AssetReaders, EverySoundDecodes) {
     EXPECT_TRUE(engine::decodeAudioFile((kAssets / name).string(), want, pcm, error)) << name << ": " << error;
     EXPECT_GT(pcm.size(), 2000u) << name << " decodes to almost nothing";
   }
+}
+
+namespace {
+
+std::string shellQuoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Integrated loudness (EBU R128, LUFS) of sound files by ffmpeg's ebur128, leading and trailing
+// silence left out and a sound shorter than the 0.4-s measuring block padded with silence to one
+// block; NaN where one can't be read. A few are measured at once.
+const std::string kMeasure =
+    "silenceremove=start_periods=1:start_threshold=-60dB,areverse,"
+    "silenceremove=start_periods=1:start_threshold=-60dB,areverse,apad=whole_dur=0.4,ebur128=framelog=verbose";
+std::vector<double> integratedLoudness(const std::vector<fs::path>& files) {
+  std::vector<double> out(files.size(), std::nan(""));
+  constexpr size_t kAtOnce = 4;
+  for (size_t from = 0; from < files.size(); from += kAtOnce) {
+    std::vector<std::FILE*> running;
+    for (size_t i = from; i < std::min(files.size(), from + kAtOnce); ++i) {
+      const std::string cmd = "ffmpeg -nostdin -hide_banner -nostats -i " + shellQuoted(files[i].string()) +
+                              " -af " + kMeasure + " -f null - 2>&1";
+      running.push_back(popen(cmd.c_str(), "r"));
+    }
+    for (size_t k = 0; k < running.size(); ++k) {
+      if (!running[k]) continue;
+      std::string text;
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, running[k])) > 0;) text.append(buf, n);
+      pclose(running[k]);
+      const size_t summary = text.rfind("Summary:");
+      const size_t at = summary == std::string::npos ? summary : text.find("I:", summary);
+      if (at != std::string::npos) out[from + k] = std::strtod(text.c_str() + at + 2, nullptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every sound as loud as its kind asks, within 1 LU: voice lines well above the music they are
+// heard over, effects between.
+TEST(AssetReaders, EverySoundMeetsItsKindsLoudness) {
+  if (!haveAssets()) GTEST_SKIP() << "assets not generated";
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg measures loudness";
+  const std::map<std::string, double> target = {{"voice", -16}, {"effect", -20}, {"music", -25}};
+  EXPECT_GE(target.at("voice") - target.at("music"), 6) << "voices clearly above the music";
+  std::vector<std::pair<std::string, std::string>> sounds;  // (file, loudness kind)
+  std::vector<fs::path> files;
+  for (const auto& [name, e] : entries({"voice", "sound", "music"})) {
+    ASSERT_TRUE(e.contains("loudness")) << name << " has no loudness kind";
+    const std::string kind = e.at("loudness").get<std::string>();
+    ASSERT_TRUE(target.count(kind)) << name << ": " << kind;
+    sounds.emplace_back(name, kind);
+    files.push_back(kAssets / name);
+  }
+  const std::vector<double> lufs = integratedLoudness(files);
+  int measured = 0;
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    const auto& [name, kind] = sounds[i];
+    EXPECT_NEAR(lufs[i], target.at(kind), 1.0) << name << " (" << kind << ")";
+    ++measured;
+  }
+  EXPECT_GT(measured, 100);
 }

@@ -26,6 +26,9 @@ extern "C" {
 #include <libavformat/version_major.h>
 }
 
+#define SORVELLA_STR2(x) #x
+#define SORVELLA_STR(x) SORVELLA_STR2(x)
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -61,6 +64,8 @@ void writeWav(const fs::path& path, int frames, const std::function<int16_t(int)
   u32(dataBytes);
   out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
 }
+
+bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
 
 struct Level {
   int lo = 0, hi = 0;  // smallest and largest sample
@@ -220,7 +225,8 @@ TEST_F(SdlMixerAudioTest, TheBusiestSceneCutsNothing) {
   for (int i = 0; i < 40; ++i) ids.push_back(audio_->playEffect("low.wav", true));
   EXPECT_GE(audio_->effectChannelCount(), 40);
   for (unsigned id : ids) EXPECT_TRUE(audio_->isEffectPlaying(id));
-  EXPECT_EQ(listen().lo, 32767);  // 40 x 1000 clips at full scale
+  // 40 x 1000 would be past full scale: the limiter holds it at its ceiling, -0.5 dBFS.
+  EXPECT_NEAR(listen().lo, 30933, 1);
   EXPECT_TRUE(logs_.empty());
 }
 
@@ -239,6 +245,49 @@ TEST_F(SdlMixerAudioTest, FilesThatCannotPlayLogOneLineAndGiveAStoppableId) {
   logs_.clear();
   audio_->playBackgroundMusic("missing.mp3");
   EXPECT_EQ(logs_.size(), 1u);
+}
+
+// The most the game plays at once: the music, a voice line, the completion burst's sound and a
+// looping tool noise, started together; and four full-scale tones. The mix never reaches full
+// scale (the limiter's ceiling is -0.5 dBFS), and what is loud stays loud.
+TEST_F(SdlMixerAudioTest, TheLoudestOverlapNeverClips) {
+  for (const char* name : {"full1.wav", "full2.wav", "full3.wav", "full4.wav"}) {
+    const double hz = 220.0 * (1 + std::string(name)[4] - '1');
+    writeWav(dir_ / name, kRate, [hz](int i) {
+      return static_cast<int16_t>(32000 * std::sin(2 * 3.14159265 * hz * i / kRate));
+    });
+  }
+  struct Overlap {
+    const char* what;
+    const char *music, *voice, *burst, *loop;
+  };
+  std::vector<Overlap> overlaps = {{"four full-scale tones", "full1.wav", "full2.wav", "full3.wav", "full4.wav"}};
+  const fs::path game = SORVELLA_ASSET_DIR;
+  const Overlap loudest{"the game's loudest overlap", "music.mp3", "THAT'S FANTASTIC .mp3",
+                        "ENDING PARTTICLE.mp3", "shower.m4a"};
+  if (fs::exists(game / "manifest.json")) {
+    for (const char* f : {loudest.music, loudest.voice, loudest.burst, loudest.loop})
+      fs::copy_file(game / f, dir_ / f, fs::copy_options::overwrite_existing);
+    overlaps.push_back(loudest);
+  } else {
+    std::printf("assets not generated: only the tones are played\n");
+  }
+  for (const Overlap& o : overlaps) {
+    SCOPED_TRACE(o.what);
+    audio_->playBackgroundMusic(o.music, true);
+    audio_->playEffect(o.loop, true);
+    audio_->finishDecoding();
+    audio_->playEffect(o.voice);
+    audio_->playEffect(o.burst);
+    // About two seconds: the voice line and the burst from start to end.
+    const Level l = listen(96, 96);
+    EXPECT_LT(l.peak(), 32767) << "the mix clipped";
+    EXPECT_LE(l.peak(), 30934);
+    EXPECT_GT(l.peak(), 16384) << "the limiter took too much away";
+    audio_->stopAllEffects();
+    audio_->stopBackgroundMusic();
+  }
+  EXPECT_TRUE(logs_.empty());
 }
 
 // The game's sounds are mp3 and m4a; ogg is read too. Each file is encoded from the tone here.
@@ -281,10 +330,6 @@ TEST_F(SdlMixerAudioTest, EncodedSoundsDecodeOnBothChannelsAndAreCached) {
   EXPECT_TRUE(logs_.empty());
 }
 
-bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
-
-#define SORVELLA_STR2(x) #x
-#define SORVELLA_STR(x) SORVELLA_STR2(x)
 
 // An m4a is decoded by FFmpeg on a worker: it sounds once ready unless stopped meanwhile, and
 // FFmpeg is unloaded again once it is done.

@@ -87,6 +87,7 @@ struct ScriptOptions {
   std::string start;         // "--start" when set, e.g. "party:2"
   std::string environment;   // put before the command as it stands, e.g. "HOME='/tmp/x' "
   bool stderrApart = false;  // stderr into "stderr.txt" and ScriptRun::err, not into "runner.log"
+  std::string flags;         // more of the command line as it stands, e.g. "--flash-report flash.txt"
 };
 
 /// Plays `script` headless in a fresh folder `dir` (its data folder inside it).
@@ -100,6 +101,7 @@ inline ScriptRun runScript(const std::string& exe, const std::string& assets, co
                         options.environment + "'" + exe + "' --headless --seed " + std::to_string(options.seed);
   if (!options.size.empty()) command += " --size " + options.size;
   if (!options.start.empty()) command += " --start '" + options.start + "'";
+  if (!options.flags.empty()) command += " " + options.flags;
   command += " --assets '" + assets + "' --data-dir '" + (dir / "data").string() + "' --script '" + script +
              "' --events events.txt > runner.log " + (options.stderrApart ? "2> stderr.txt" : "2>&1");
   const int status = std::system(command.c_str());

@@ -157,6 +157,31 @@ TEST(SoakCheck, EachKindOfFindingIsCaughtAndACleanRunHasNone) {
   }
 }
 
+// The runner's flash report: a scene past three flashes a second, general or red, is a finding.
+TEST(SoakCheck, FlashesPastTheLimitAreFindings) {
+  const Case run{"flash", kTitle + kToBath, "", 0, false, 6, {}};
+  struct Report {
+    const char* text;
+    int findings;
+  };
+  const Report reports[] = {
+      {"# scene general second red second\nMainScreen 0.0 0.017 0.0 0.017\nBathView 3.0 7.1 1.0 8\n", 0},
+      {"BathView 3.5 7.100 0.0 0.017\n", 1},
+      {"BathView 1.0 7.100 4.0 9.250\nLevelScreen 4.5 3.0 0.0 0\n", 2},
+  };
+  for (const Report& r : reports) {
+    const fs::path file = kWork / "flash" / "flash.txt";
+    fs::create_directories(file.parent_path());
+    write(file, r.text);
+    Output o = check(run, " --flash " + file.string());
+    int flashes = 0;
+    std::istringstream lines(o.text);
+    for (std::string line; std::getline(lines, line);) flashes += line.rfind("flash:", 0) == 0;
+    EXPECT_EQ(flashes, r.findings) << r.text << o.text;
+    EXPECT_EQ(o.code, r.findings ? 1 : 0) << o.text;
+  }
+}
+
 TEST(SoakCheck, KnownFindingsAreReportedButDoNotFail) {
   const Case c{"known", kTitle + "3.017 scene LevelScreen\n4.483 left MainScreen host mainScreenTrue\n",
                "", 0, false, 4.5, {}};

@@ -13,6 +13,8 @@ A finding is (kind, text). The kinds:
   memory             resident memory (or, in an ASan build, the heap in use) grew over the run
   outside-data       the run wrote a file outside its data folder (the soak gives each run a home
                      of its own and looks into it afterwards)
+  flash              a scene flashed more than three times in one second (the runner's
+                     --flash-report: every frame drawn, counted by the flash meter)
 
 Run as a program it checks one run's files and prints one line per finding; see main().
 """
@@ -260,8 +262,30 @@ def check_memory(events, slope_limit=MEMORY_SLOPE_MIB_PER_MINUTE,
     return findings, summary
 
 
+FLASH_LIMIT = 3.0
+
+
+def check_flashes(report_text):
+    """The scenes of a flash report whose worst second has more than three flashes."""
+    findings = []
+    for line in report_text.splitlines():
+        words = line.split()
+        if not words or words[0].startswith("#") or len(words) < 5:
+            continue
+        scene, general, general_at, red, red_at = words[0], float(words[1]), float(words[2]), \
+            float(words[3]), float(words[4])
+        if general > FLASH_LIMIT:
+            findings.append(Finding("flash", "%s flashes %.1f times in the second ending at %.3f s"
+                                    % (scene, general, general_at), general_at))
+        if red > FLASH_LIMIT:
+            findings.append(Finding("flash", "%s flashes red %.1f times in the second ending at %.3f s"
+                                    % (scene, red, red_at), red_at))
+    return findings
+
+
 def check_run(events_text, stderr_text, exit_code, timed_out, expect_seconds,
-              memory_slope_limit=MEMORY_SLOPE_MIB_PER_MINUTE, heap_slope_limit=HEAP_SLOPE_MIB_PER_MINUTE):
+              memory_slope_limit=MEMORY_SLOPE_MIB_PER_MINUTE, heap_slope_limit=HEAP_SLOPE_MIB_PER_MINUTE,
+              flash_text=""):
     """Every finding of one run, and a summary (scenes visited, memory)."""
     events = parse_events(events_text)
     findings = []
@@ -282,6 +306,7 @@ def check_run(events_text, stderr_text, exit_code, timed_out, expect_seconds,
     findings += check_log(events)
     mem_findings, mem = check_memory(events, memory_slope_limit, heap_slope_limit)
     findings += mem_findings
+    findings += check_flashes(flash_text)
     visits = {}
     for _, kind, details in events:
         if kind == "scene":
@@ -322,6 +347,7 @@ def main(argv=None):
     ap.add_argument("--timed-out", action="store_true")
     ap.add_argument("--seconds", type=float, default=0, help="the script's game time")
     ap.add_argument("--known", help="the known findings file")
+    ap.add_argument("--flash", help="the run's flash report", default=None)
     ap.add_argument("--json", action="store_true", help="print the findings as JSON")
     args = ap.parse_args(argv)
     with open(args.events, encoding="utf-8", errors="replace") as f:
@@ -330,8 +356,12 @@ def main(argv=None):
     if args.stderr:
         with open(args.stderr, encoding="utf-8", errors="replace") as f:
             stderr_text = f.read()
+    flash_text = ""
+    if args.flash:
+        with open(args.flash, encoding="utf-8", errors="replace") as f:
+            flash_text = f.read()
     findings, summary = check_run(events_text, stderr_text, args.exit_code, args.timed_out,
-                                  args.seconds)
+                                  args.seconds, flash_text=flash_text)
     if args.known:
         mark_known(findings, read_known(args.known))
     if args.json:

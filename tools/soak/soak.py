@@ -53,7 +53,8 @@ def command(exe, seed, folder):
     cmd = [exe, "--headless", "--size", SURFACE, "--seed", str(seed),
            "--script", os.path.join(folder, "script.txt"),
            "--events", os.path.join(folder, "events.txt"),
-           "--data-dir", os.path.join(folder, "data")]
+           "--data-dir", os.path.join(folder, "data"),
+           "--flash-report", os.path.join(folder, "flash.txt")]
     # Only a finished beach spa leads to the dance party, which random play hardly ever does: one
     # seed in four starts there (with the spa's lights and tub design 1 to 3) and plays on from it.
     if seed % 4 == 0:
@@ -93,7 +94,7 @@ def run_seed(exe, seed, seconds, out, wall_factor, known, slope_limit, heap_limi
     wall = time.monotonic() - started
     events, stderr = read(os.path.join(folder, "events.txt")), read(os.path.join(folder, "stderr.txt"))
     findings, summary = check.check_run(events, stderr, code, timed_out, script_seconds, slope_limit,
-                                        heap_limit)
+                                        heap_limit, read(os.path.join(folder, "flash.txt")))
     home = os.path.join(folder, "home")
     for root, _, files in os.walk(home):
         for name in files:

@@ -1,7 +1,10 @@
 """Every sound: the princess's voice lines spoken by espeak-ng (bright, friendly, a little
 slow for small listeners), effects synthesised with sox, the looping background music, all
-evened out in loudness and encoded with lame (.mp3) or ffmpeg (.m4a)."""
+evened out in loudness (EBU R128, a target per kind) and encoded with lame (.mp3) or ffmpeg (.m4a)."""
+import audioop
+import math
 import os
+import shutil
 import subprocess
 import tempfile
 from .registry import multi, family
@@ -109,6 +112,107 @@ def even_out(src, dst, peak='-2'):
     """Loudness evened out across lines: gentle compression, then the same peak for all."""
     run(['sox', src, '-r', RATE, '-c', '1', '-b', '16', dst, 'highpass', '80',
          'compand', '0.02,0.25', '6:-60,-40,-18', '-4', '-60', '0.05', 'norm', peak])
+
+
+# Loudness by kind, EBU R128 integrated loudness in LUFS: the voice lines clearly above the music
+# they are heard over (9 LU), the effects between. The dance show's track is music too, though it
+# plays as an effect. A sound shorter than the 0.4-s measuring block is measured padded with
+# silence to one block: how loud it is within any 0.4 s a listener hears.
+LOUDNESS = {'voice': -16.0, 'effect': -20.0, 'music': -25.0}
+MUSIC_EFFECTS = ('last dancing light music track.mp3',)
+PEAK_CEILING_DB = -1.0  # what the limiter leaves for the encoder's overshoot
+
+
+# ITU-R BS.1770 K-weighting at 48 kHz (a high shelf, then a high pass), as sox biquads.
+K_WEIGHTING = [['biquad', '1.53512485958697', '-2.69169618940638', '1.19839281085285',
+                '1', '-1.69065929318241', '0.73248077421585'],
+               ['biquad', '1', '-2', '1', '1', '-1.99004745483398', '0.99007225036621']]
+MEASURE_RATE = 48000
+TRIM = ['silence', '1', '0.001', '-60d', 'reverse', 'silence', '1', '0.001', '-60d', 'reverse']
+MEASURE_DROP_DB = 12.0  # taken away before the filters (they can lift a full-scale peak) and added back
+
+
+def measure(path):
+    """(integrated loudness in LUFS, sample peak in dBFS) of a sound, as EBU R128 defines it:
+    K-weighted mean square over 0.4-s blocks every 0.1 s, gated at -70 LUFS and 10 LU below the
+    first mean; a sound shorter than a block is measured within one block of silence. sox
+    filters; the blocks are summed here (audioop, in C), far quicker than starting ffmpeg."""
+    if path.endswith('.m4a'):  # sox doesn't read AAC
+        with tempfile.TemporaryDirectory() as tmp:
+            wav = os.path.join(tmp, 'decoded.wav')
+            run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', path, '-c:a', 'pcm_s16le', wav])
+            return measure(wav)
+    # One sox run: the peak (its stats effect passes the sound on), then the weighting. Leading
+    # and trailing silence (an encoder's delay and padding) is left out, so a sound shorter than
+    # a block measures the same in every file format.
+    chain = ['sox', path, '-t', 'raw', '-e', 'signed', '-b', '32', '-c', '1', '-', 'stats'] + TRIM + [
+             'rate', str(MEASURE_RATE), 'vol', '%.6f' % (10 ** (-MEASURE_DROP_DB / 20))]
+    for f in K_WEIGHTING:
+        chain += f
+    done = subprocess.run(chain, capture_output=True, check=True)
+    pcm = done.stdout
+    peak = -120.0
+    for line in done.stderr.decode(errors='replace').splitlines():
+        if line.startswith('Pk lev dB'):
+            word = line.split()[3]  # overall, before any channel's own
+            peak = float(word) if word not in ('-inf', 'inf') else -120.0
+    step = MEASURE_RATE // 10 * 4          # 0.1 s of 32-bit samples
+    block = 4 * step                       # 0.4 s
+    pcm += bytes(max(0, block - len(pcm)))  # a short sound within one block of silence
+    full = float(2 ** 31)
+    squares = []
+    for at in range(0, len(pcm) - block + 1, step):
+        r = audioop.rms(pcm[at:at + block], 4) / full
+        squares.append(r * r)
+
+    def lufs(z):
+        return -0.691 + 10 * math.log10(z) + MEASURE_DROP_DB if z > 0 else -120.0
+
+    kept = [z for z in squares if lufs(z) > -70]
+    if not kept:
+        return -120.0, peak
+    relative = lufs(sum(kept) / len(kept)) - 10
+    kept = [z for z in kept if lufs(z) > relative]
+    return lufs(sum(kept) / len(kept)), peak
+
+
+def to_loudness(src, dst, target):
+    """`src` at `target` LUFS; where the gain would take its peak past -1 dBFS, a limiter holds
+    it there and what that takes away is made up once."""
+    lufs, peak = measure(src)
+    if lufs <= -60:  # silence: nothing to even out
+        shutil.copyfile(src, dst)
+        return
+    gain = target - lufs
+    for _ in range(2):
+        if peak + gain <= PEAK_CEILING_DB:
+            run(['sox', src, dst, 'gain', '%.3f' % gain])
+            return  # a plain gain moves the loudness by exactly as much
+        ceiling = 10 ** (PEAK_CEILING_DB / 20)
+        run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-threads', '1', '-i', src, '-af',
+             'volume=%.3fdB,alimiter=limit=%.4f:attack=1:release=40:level=disabled' % (gain, ceiling),
+             '-fflags', '+bitexact', '-flags:a', '+bitexact', '-c:a', 'pcm_s16le', dst])
+        got, _ = measure(dst)
+        if abs(got - target) <= 0.2:
+            return
+        gain += target - got
+
+
+def encode_at_loudness(wav, out, kind, tmp, encoder):
+    """Evens `wav` out to its kind's loudness and encodes it with `encoder(wav, out)`. The
+    encoder's low-pass takes some loudness from bright sounds: the file as encoded is measured
+    and, when it is off by more than 0.3 LU, made once more with the difference made up."""
+    target = LOUDNESS[kind]
+    lv = os.path.join(tmp, 'loud.wav')
+    aim = target
+    for attempt in range(2):
+        to_loudness(wav, lv, aim)
+        encoder(lv, out)
+        got, _ = measure(out)
+        if attempt == 1 or got <= -60 or abs(got - target) <= 0.3:
+            break
+        aim += target - got
+    return lv
 
 
 def encode(wav, out, kbps='40'):
@@ -275,8 +379,9 @@ def fx_job(out, file):
             join(parts, wav)
         ev = os.path.join(tmp, 'even.wav')
         even_out(wav, ev, '-3')
-        encode(ev, os.path.join(out, name), '48')
-    return {name: {'kind': 'sound'}}
+        loud = 'music' if name in MUSIC_EFFECTS else 'effect'
+        encode_at_loudness(ev, os.path.join(out, name), loud, tmp, lambda w, o: encode(w, o, '48'))
+    return {name: {'kind': 'sound', 'loudness': loud}}
 
 
 def voice_job(out, file, text):
@@ -286,8 +391,8 @@ def voice_job(out, file, text):
         run(['espeak-ng'] + VOICE + ['-w', raw, text])
         ev = os.path.join(tmp, 'even.wav')
         even_out(raw, ev)
-        encode(ev, os.path.join(out, name), '40')
-    return {name: {'kind': 'voice', 'text': text}}
+        encode_at_loudness(ev, os.path.join(out, name), 'voice', tmp, lambda w, o: encode(w, o, '40'))
+    return {name: {'kind': 'voice', 'text': text, 'loudness': 'voice'}}
 
 
 # --- music -----------------------------------------------------------------------------------
@@ -362,9 +467,10 @@ def music_job(out, file):
         wav = music(tmp, bars=16, tempo=120)
         ev = os.path.join(tmp, 'even.wav')
         run(['sox', wav, '-r', '44100', '-c', '1', '-b', '16', ev, 'norm', '-3'])
-        run(['lame', '--quiet', '--noreplaygain', '-m', 'm', '-b', '64', ev, os.path.join(out, name)])
-        dur = float(subprocess.run(['soxi', '-D', ev], capture_output=True, text=True).stdout.strip())
-    return {name: {'kind': 'music', 'seconds': round(dur, 2), 'loop': True}}
+        lv = encode_at_loudness(ev, os.path.join(out, name), 'music', tmp, lambda w, o: run(
+            ['lame', '--quiet', '--noreplaygain', '-m', 'm', '-b', '64', w, o]))
+        dur = float(subprocess.run(['soxi', '-D', lv], capture_output=True, text=True).stdout.strip())
+    return {name: {'kind': 'music', 'seconds': round(dur, 2), 'loop': True, 'loudness': 'music'}}
 
 
 for _n in VOICE_LINES:
