@@ -449,6 +449,12 @@ void Princess_Phase3::setUpTools() {
   config.bob = kHandStops[2].bob;
   toolPlay_.configure(config, &mood_, BeachSetting, hand_);
   auto toChair = [](Vec2 to) { return glideHome(to, {kHeldToolScale * POSX(), kHeldToolScale * POSY()}); };
+  // Whatever is let go short, the marker goes and the hand shows again at once (not once the tool
+  // is back).
+  auto letGo = [this] {
+    hideMarker();
+    hand_->setVisible(true);
+  };
 
   // A colour button hands the child its brush; over the hair (or face) the brush spreads the pack.
   auto colour = [&](int id, int n, Sprite* button, Vec2 home, bool hair) {
@@ -477,7 +483,8 @@ void Princess_Phase3::setUpTools() {
       brush->setScale(POSX(), POSY());
       marker(kHairMarkerAt);
     };
-    t.released = [this] { hideMarker(); };
+    t.pointerBack = false;
+    t.released = letGo;
     if (hair) {
       t.finished = [this] {
         hideMarker();
@@ -545,7 +552,8 @@ void Princess_Phase3::setUpTools() {
     towelSound_.rub();
     hideMarker();
   };
-  towel.released = [this] { hideMarker(); };
+  towel.pointerBack = false;
+  towel.released = letGo;
   towel.done = ToolPlay::member(this, &Princess_Phase3::dryingComplete);
   toolPlay_.add(std::move(towel));
 
@@ -590,8 +598,9 @@ void Princess_Phase3::setUpTools() {
       picture->setOpacity(o > kPictureFadeFloor ? static_cast<uint8_t>(o - 1) : 0);
     }
   };
-  shower.released = [this] {
-    hideMarker();
+  shower.pointerBack = false;
+  shower.released = [this, letGo] {
+    letGo();
     SoundRules::stopAll();
     showerSpray_->stopSystem();
     showerSpray_->setPosition(touchLocation_ + scaled(kSprayOnShower));
@@ -605,6 +614,7 @@ void Princess_Phase3::setUpTools() {
   snack.id = kSnackTool;
   snack.icon = plateArea_;
   snack.needsLit = false;  // the plate's touch area is seen-through
+  snack.breathes = false;  // and keeps the plate's size
   snack.may = [this] { return plateArea_->isVisible(); };
   snack.endsOrder = true;
   snack.carried = snackPiece_;
@@ -635,7 +645,8 @@ void Princess_Phase3::setUpTools() {
     toolPlay_.tool(kSnackTool).home = {plate.x / POSX(), plate.y / POSY() - kPieceHomeDrop};
   };
   snack.finished = [this] { bite(); };
-  snack.released = [this] { hideMarker(); };
+  snack.pointerBack = false;
+  snack.released = letGo;
   snack.done = ToolPlay::member(this, &Princess_Phase3::eatingExpression);
   snack.doneDelay = 0.1f;
   toolPlay_.add(std::move(snack));
@@ -857,7 +868,8 @@ void Princess_Phase3::clockRun(float) {
   hourHand_->setRotation(kHourHandFrom);
   hourHand_->runAction(RotateTo::create(kClockTurnTime, 0));
   minuteHand_->setRotation(0);
-  minuteHand_->runAction(RotateTo::create(kClockTurnTime, kMinuteHandTurns));
+  // Turned by, not to: a turn to 1080° would take the short way round, which is no turn at all.
+  minuteHand_->runAction(RotateBy::create(kClockTurnTime, kMinuteHandTurns));
   scheduleOnce(&Princess_Phase3::clockStop, kClockStopAfter);
 }
 

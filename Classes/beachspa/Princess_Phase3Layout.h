@@ -312,7 +312,8 @@ inline constexpr FacePictureDef kFaceMask{"faceMaskPhase3_mask0%d.png", 1.14f, 2
 
 // The clock.
 inline constexpr float kHourHandFrom = -65;
-inline constexpr float kMinuteHandTurns = 1080;
+/// The long hand goes three times round while the clock runs (degrees, clockwise).
+inline constexpr float kMinuteHandTurns = 3 * 360;
 inline constexpr float kClockTurnTime = 3;
 inline constexpr float kClockStopAfter = 3.5f;
 

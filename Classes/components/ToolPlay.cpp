@@ -237,7 +237,7 @@ void ToolPlay::light(int id) {
 
 void ToolPlay::pulse(int id) {
   Entry* e = find(id);
-  if (!e || !e->tool.icon) return;
+  if (!e || !e->tool.icon || !e->tool.breathes) return;
   Sprite* icon = e->tool.icon;
   icon->stopActionByTag(kPulseTag);
   const float rest = e->tool.restScale * POSX();
@@ -258,7 +258,13 @@ void ToolPlay::putAway(int id) {
   Entry* e = find(id);
   if (!e) return;
   const Tool& t = e->tool;
-  dim(id);
+  if (t.carried == t.icon && t.glide) {
+    // Its way home shrinks it from the carried size to the rest size as it goes.
+    t.icon->stopAllActions();
+    t.icon->setOpacity(static_cast<uint8_t>(config_.dimmed));
+  } else {
+    dim(id);
+  }
   if (!t.carried) return;
   if (t.swap) {
     t.icon->setVisible(true);

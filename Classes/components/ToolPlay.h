@@ -95,6 +95,7 @@ class ToolPlay {
     std::function<engine::FiniteTimeAction*(engine::Vec2 to)> glide;
     int homeZ = -1;           ///< z-order once back (-1: it keeps the carried one)
     float pulse = 1;          ///< breathing scale while lit, of its rest scale
+    bool breathes = true;     ///< false: a touch area, whose size stays whatever it was given
     float restScale = 1;      ///< the icon's scale at rest and dimmed, of the design scale
     bool pointerBack = true;  ///< the pointer shows again once the tool is back
 
@@ -170,6 +171,7 @@ class ToolPlay {
   /// Actions stopped, design scale, opacity 150.
   void dim(int id);
   /// Work done: dimmed, icon shown again, the carried node glides home and takes its home z-order.
+  /// A carried icon with a way home of its own keeps its scale for that way to change (no jump).
   void putAway(int id);
 
   // --- pointer ---------------------------------------------------------------------------------

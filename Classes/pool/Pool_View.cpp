@@ -138,6 +138,7 @@ void Pool_View::buildFloatsAndDrink() {
   ball_->runAction(floatBob(kFloatWait));
   ballTarget_ = addPicture(kBallTarget, kBallTargetAt, kBallTargetZ);
   ballTarget_->setVisible(false);
+  fitBallTarget();
   ballLower_ = addPicture(kBallLower, kBallLowerAt);
   ballLower_->runAction(floatBob(kFloatWait));
   tube_ = addPicture(kTube, kTubeAt);
@@ -180,12 +181,11 @@ void Pool_View::buildPrincess() {
   addChild(head_, kHeadZ);
   for (int n = 1; n <= 3; ++n) {
     Sprite* b = Sprite::create(numbered(kBubble, n));
-    b->setAnchorPoint({0, 0});
-    b->setPosition(kBubbleAt);
     b->setScale(0);
     head_->addChild(b, kBubbleZ);
     bubbles_[static_cast<size_t>(n - 1)] = b;
   }
+  bubblesBeside(false);
   mood_.addCharacter(head_);
   mood_.configure({kInactivityDelay, MoodFamily::kSilentLookAround, nullptr});
   mood_.bind(this, &Pool_View::eyeBlink, &Pool_View::sadeyeblink, &Pool_View::idleSad, &Pool_View::setAnimationVar,
@@ -225,6 +225,31 @@ void Pool_View::Character_Breathing() {
       {holderB_, kBreathSecond, kBreathSecond, kBreathScale},
   };
   MoodFamily::startBreathing(holders);
+}
+
+void Pool_View::fitBallTarget() {
+  // The ball at rest (its bob only scales it about its middle).
+  const Size ball = ball_->getContentSize();
+  const Rect box{kBallAt.x - ball.width / 2, kBallAt.y - ball.height / 2, ball.width, ball.height};
+  const Size area = ballTarget_->getContentSize();
+  if (area.width <= 0 || area.height <= 0 || box.size.width <= 0 || box.size.height <= 0) return;
+  ballTarget_->setScale(box.size.width / area.width, box.size.height / area.height);
+  ballTarget_->setAnchorPoint(
+      {(kBallTargetAt.x - box.minX()) / box.size.width, (kBallTargetAt.y - box.minY()) / box.size.height});
+}
+
+void Pool_View::setHeadOpacity(uint8_t opacity) {
+  head_->setOpacity(opacity);
+  for (Sprite* b : bubbles_) b->setOpacity(opacity);
+}
+
+void Pool_View::bubblesBeside(bool left) {
+  isBubbleLeft = left;
+  for (Sprite* b : bubbles_) {
+    b->setFlipX(left);
+    b->setAnchorPoint(left ? Vec2{1, 0} : Vec2{0, 0});
+    if (b->getPosition() != kParked) b->setPosition(bubbleAt());
+  }
 }
 
 void Pool_View::beckon() {
@@ -270,7 +295,7 @@ void Pool_View::showThinkingPopup(float) {
   currentWish_ = w;
   Sprite* b = bubbles_[static_cast<size_t>(w - 1)];
   b->stopAllActions();
-  b->setPosition(kBubbleAt);
+  b->setPosition(bubbleAt());
   b->setVisible(true);
   b->runAction(Sequence::create({EaseBackOut::create(ScaleTo::create(1, kBubbleScale)), CallFunc::create([b] {
                                    b->runAction(forever({EaseBackOut::create(ScaleTo::create(1, kBubblePulse)),
@@ -315,7 +340,8 @@ void Pool_View::ccTouchesMoved(const std::vector<Touch*>& touches, Event*) {
 }
 
 void Pool_View::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) {
-  recordTouch(touches);
+  const Vec2 p = recordTouch(touches);
+  log("posx == %3.0f and posy== %3.0f", p.x, p.y);
   toolPlay_.release();
 }
 
@@ -438,8 +464,7 @@ void Pool_View::finish_drink(float) {
   if (PoolPart) PoolPart->ResetParticle(false, kDrinkBurstAt, 0.1f, true);
   scheduleOnce(&Pool_View::happyExpression, 0.1f);
   tube_->setOpacity(255);
-  ballTarget_->setPosition(kBallTargetAt);
-  ballTarget_->setScale(1, 1.1f);
+  ballTarget_->setPosition(kBallTargetAt);  // its box the ball's, as ever
   SoundRules::play("GLARES.mp3");
   showFrame(poseA_, kChairPose);
   poseA_->setVisible(false);
@@ -514,6 +539,7 @@ void Pool_View::body_pos1(float) {
   body_->setPosition(stop.bodyAt);
   head_->setPosition(stop.headAt);
   head_->setVisible(true);
+  bubblesBeside(floatUsed == Tube);
   if (floatUsed == Ball) {
     ball_->setOpacity(0);
     ballLower_->setOpacity(0);
@@ -529,7 +555,7 @@ void Pool_View::body_pos1(float) {
 void Pool_View::fade_on_chair(float) {
   setTouchEnabled(false);
   scheduleOnce(&Pool_View::TouchEnable, 0.32f);
-  head_->setOpacity(0);
+  setHeadOpacity(0);
   body_->setOpacity(0);
 }
 
@@ -537,13 +563,14 @@ void Pool_View::fade_on_chair1(float) {
   setTouchEnabled(false);
   scheduleOnce(&Pool_View::TouchEnable, 0.32f);
   startChatter(&Pool_View::on_chair_sound);
-  head_->setOpacity(255);
+  setHeadOpacity(255);
   body_->setOpacity(255);
   poseA_->setOpacity(255);
   showFrame(body_, kBody);
   body_->setPosition(kBodyAt);
   body_->setScale(kBodyScale);
   head_->setPosition(kHeadAt);
+  bubblesBeside(false);
   poseA_->setPosition(kPoseAAt);
   poseA_->setScale(kPoseAScale.x, kPoseAScale.y);
   poseA_->setVisible(false);

@@ -121,6 +121,13 @@ class Pool_View : public SceneFrame {
   void drinkLetGo();
   void swimTo(pool::Float f);
   void startChatter(void (Pool_View::*member)(float));
+  /// Her head and the bubbles on it show or fade together.
+  void setHeadOpacity(uint8_t opacity);
+  /// The bubbles go to her left (in the tube) or her right; parked ones stay parked.
+  void bubblesBeside(bool left);
+  engine::Vec2 bubbleAt() const { return isBubbleLeft ? pool::kBubbleLeftAt : pool::kBubbleAt; }
+  /// Stretches and anchors the ball's touch area so that its box is the ball's.
+  void fitBallTarget();
   /// Plays one frame on a sprite (its picture replaced for good).
   static void showFrame(engine::Sprite* s, const char* picture);
 
@@ -138,6 +145,7 @@ class Pool_View : public SceneFrame {
   int currentWish_ = 0;
   int granted_ = 0;
   unsigned exclamationId = 0;
+  bool isBubbleLeft = false;
   float chatterEvery_ = 0;
 
   MoodFamily mood_;

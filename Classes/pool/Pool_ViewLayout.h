@@ -88,6 +88,8 @@ inline constexpr float kDuckSwimTime = 15;
 
 inline constexpr const char* kBall = "ball_02.png";
 inline constexpr Vec2 kBallAt{620, 221};
+/// The ball's touch area stands 10 left of the ball and 30 above it, and is stretched and anchored so
+/// that its box is the whole ball picture's wherever it is moved.
 inline constexpr const char* kBallTarget = "Icon.png";
 inline constexpr Vec2 kBallTargetAt{610, 251};
 inline constexpr int kBallTargetZ = 3;
@@ -136,6 +138,9 @@ inline constexpr float kInactivityDelay = 25;
 /// Bubble N (1 drink, 2 tube, 3 ball), in the head's own space, anchored at its lower-left corner.
 inline constexpr const char* kBubble = "popup_popup0%d.png";
 inline constexpr Vec2 kBubbleAt{200, 480};
+/// In the tube the hint hand beckons just right of her head: there the bubble floats on her left,
+/// mirrored (anchored at its lower-right corner, its trail of little clouds towards her head).
+inline constexpr Vec2 kBubbleLeftAt{-70, 480};
 inline constexpr int kBubbleZ = 20;
 inline constexpr float kBubbleScale = 2;
 inline constexpr float kBubblePulse = 1.9f;

@@ -25,6 +25,13 @@ using game_test::sceneChange;
 using game_test::timesHeard;
 using testing::IsEmpty;
 
+/// The clock's long hand in a dump (the short one shows the same picture at 0.7 of its length).
+const nlohmann::json* minuteHand(const nlohmann::json& dump) {
+  for (const nlohmann::json* n : game_test::nodesShowing(dump, "clockMinuteHand.png"))
+    if ((*n)["scaleY"].get<double>() == (*n)["scaleX"].get<double>()) return n;
+  return nullptr;
+}
+
 game_test::ScriptRun play(const std::string& script) {
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
                               fs::path(SORVELLA_BINARY_DIR) / "test-output" / "beachspa" / script);
@@ -53,6 +60,27 @@ TEST(BeachSpaRunner, AChildsCompletePlayHearsEveryStepAndReachesTheParty) {
       << "never heard (in order) " << missing;
   EXPECT_EQ(r.count("log", "STEP NO : 5"), 2);
   EXPECT_EQ(r.count("scene", "DancePartyView"), 1);
+
+  // While the pack and then the mask work, the clock's long hand goes round once a second.
+  for (const char* step : {"02", "05"}) {
+    SCOPED_TRACE(step);
+    const nlohmann::json a = game_test::readDump(r.dir / (std::string(step) + "-clock-a.json"));
+    const nlohmann::json b = game_test::readDump(r.dir / (std::string(step) + "-clock-b.json"));
+    const nlohmann::json *handA = minuteHand(a), *handB = minuteHand(b);
+    ASSERT_TRUE(handA && handB);
+    EXPECT_TRUE((*handA)["visible"].get<bool>() && (*handB)["visible"].get<bool>()) << "the clock runs";
+    EXPECT_NEAR((*handB)["rotation"].get<double>() - (*handA)["rotation"].get<double>(), 360, 12);
+  }
+  // The washed shower and the dried towel shrink to half size on their way back, dimmed at once.
+  for (const auto& [dump, picture] : {std::pair{"03-washed.json", "sower.png"}, std::pair{"03-dried.json", "towel.png"}}) {
+    SCOPED_TRACE(picture);
+    const nlohmann::json shown = game_test::readDump(r.dir / dump);
+    const std::vector<const nlohmann::json*> tool = game_test::nodesShowing(shown, picture);
+    ASSERT_EQ(tool.size(), 1u);
+    EXPECT_EQ((*tool[0])["opacity"].get<int>(), 150);
+    EXPECT_GT((*tool[0])["scaleX"].get<double>(), 0.55) << "popped to half size";
+    EXPECT_LT((*tool[0])["scaleX"].get<double>(), 0.8) << "still at the carried size";
+  }
 }
 
 /// What only the beach spa says or sounds: none of it may be heard once the spa is left.
@@ -102,7 +130,8 @@ TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationCh
                                "3.sparcle for dangling light.mp3", "4.sparcle for tub design 1.mp3",
                                "4.sparcle for tub design 2.mp3", "4.sparcle for tub design 3.mp3",
                                "2.sparcle for dangling light.mp3", "4.sparcle for tub design 1.mp3",
-                               // the snack: a piece dropped far away, then one eaten
+                               // the snack: a piece dropped far away, then one taken from the
+                               // plate's end (its touch area keeps the plate's width) and eaten
                                "tap button.mp3", "tap button.mp3", "eating fruit.mp3", "tap button.mp3",
                            },
                            &missing))
@@ -115,6 +144,17 @@ TEST(BeachSpaRunner, ARoughChildsPlayStillReachesThePartyWithTheLastDecorationCh
   EXPECT_EQ(timesHeard(spa, "eating fruit.mp3") + timesHeard(spa, "eating ice cream & cake.mp3"), 1)
       << "the piece dropped far away was not eaten";
   EXPECT_EQ(r.count("log", "gone......"), 1) << "the phone was put away mid-wash";
+  // The shower dropped far away: the scene's hand (over everything, z 1000; the hint layer keeps
+  // one of its own far away) shows again at once.
+  const nlohmann::json letGo = game_test::readDump(r.dir / "shower-let-go.json");
+  int hands = 0;
+  for (const nlohmann::json* hand : game_test::nodesShowing(letGo, "Indication_Hand.png")) {
+    if ((*hand)["z"].get<int>() != 1000) continue;
+    ++hands;
+    EXPECT_TRUE((*hand)["visible"].get<bool>());
+    EXPECT_EQ((*hand)["opacity"].get<int>(), 255);
+  }
+  EXPECT_EQ(hands, 1);
 
   EXPECT_THAT(heardAmong(effectsBetween(r.events, party, 1e9), kSpaOnly), IsEmpty()) << "heard at the party";
   // The party hangs what was chosen last: decoration 1.

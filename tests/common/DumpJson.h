@@ -1,10 +1,12 @@
-// Reading the runner's scene dumps in tests: read one, walk its nodes, find a node by its kind.
+// Reading the runner's scene dumps in tests: read one, walk its nodes, find a node by its kind or
+// the nodes showing a picture.
 // Test thread only.
 #pragma once
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,15 @@ inline const nlohmann::json* findKind(const nlohmann::json& node, const std::str
     }
   }
   return nullptr;
+}
+
+/// The nodes of a dump that show `picture`, in the dump's order (depth first).
+inline std::vector<const nlohmann::json*> nodesShowing(const nlohmann::json& dump, const std::string& picture) {
+  std::vector<const nlohmann::json*> out;
+  walkDump(dump, [&](const nlohmann::json& n) {
+    if (n.value("picture", "") == picture) out.push_back(&n);
+  });
+  return out;
 }
 
 }  // namespace game_test

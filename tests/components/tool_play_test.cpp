@@ -323,4 +323,45 @@ TEST_F(ToolPlayTest, TheWayHomeAndTheCarriedScaleAreTheScenes) {
   EXPECT_NEAR(bench->sponge->getScaleX(), 0.5f, 0.01f);
 }
 
+TEST_F(ToolPlayTest, AToolPutAwayShrinksOnItsOwnWayHomeNotAtOnce) {
+  ToolPlay::Tool& t = bench->play.tool(Sponge);
+  t.carriedScale = 0.8f;
+  t.restScale = 0.5f;
+  t.glide = [](Vec2 to) {
+    return engine::Spawn::create({engine::ScaleTo::create(0.5f, 0.5f), engine::MoveTo::create(0.5f, to)});
+  };
+  down(Workbench::kSpongeHome);
+  wiggle(kOverTarget, Workbench::kNotches);
+  ASSERT_EQ(bench->count("sponge done"), 1);
+  EXPECT_EQ(bench->sponge->getOpacity(), 150) << "dimmed at once";
+  EXPECT_NEAR(bench->sponge->getScaleX(), 0.8f, 0.02f) << "still the carried size (a frame on its way)";
+  h.advance(0.25);
+  EXPECT_NEAR(bench->sponge->getScaleX(), 0.65f, 0.02f);
+  h.advance(0.3);
+  EXPECT_FLOAT_EQ(bench->sponge->getScaleX(), 0.5f);
+  EXPECT_EQ(bench->sponge->getPosition(), Workbench::kSpongeHome);
+}
+
+// A touch area (the spa's plate) is not what the finger carries: once a piece is back it keeps the
+// size it was given instead of breathing at its picture's size.
+TEST_F(ToolPlayTest, ATouchAreaThatDoesNotBreatheKeepsItsSizeAfterAReturn) {
+  engine::Sprite* piece = engine::Sprite::create("placeholder.png");
+  bench->addChild(piece, 2);
+  ToolPlay::Tool& t = bench->play.tool(Sponge);
+  t.carried = piece;
+  t.breathes = false;
+  bench->sponge->stopAllActions();
+  bench->sponge->setScale(1.8f, 0.8f);
+  for (int i = 0; i < 2; ++i) {
+    down(Workbench::kSpongeHome);
+    ASSERT_TRUE(bench->play.held(Sponge));
+    move(kAside);
+    up(kAside);
+    h.advance(2.0);
+    EXPECT_EQ(bench->count("back home"), i + 1);
+    EXPECT_FLOAT_EQ(bench->sponge->getScaleX(), 1.8f);
+    EXPECT_FLOAT_EQ(bench->sponge->getScaleY(), 0.8f);
+  }
+}
+
 }  // namespace

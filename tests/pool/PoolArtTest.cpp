@@ -1,6 +1,7 @@
 // The pool as a child sees it, read from the drawn frame: on the deck chair she lies along its seat,
 // and the chair stands on the deck, not in the water; at a float her body floats under her head
-// with her legs under the water.
+// with her legs under the water; wherever she is, her wish floats beside her head, clear of the
+// beckoning hint hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,5 +99,35 @@ TEST(PoolArt, AtAFloatHerBodyFloatsUnderHerHeadWithHerLegsUnderTheWater) {
       solid += t && t->a >= 230;
     }
     EXPECT_EQ(solid, 0) << "her legs stand out of the water";
+  }
+}
+
+TEST(PoolArt, HerWishFloatsBesideHerHeadClearOfTheBeckoningHand) {
+  struct Case {
+    const char* name;
+    engine::Vec2 tap;  // the float she swims to; none: she stays on the chair
+  };
+  for (const Case& c : {Case{"on the chair", {}}, Case{"at the ball", Pool::kBall}, Case{"in the tube", Pool::kTube}}) {
+    SCOPED_TRACE(c.name);
+    Pool pool(2);  // she wishes for the drink first: a swim grants nothing, the bubble stays
+    if (c.tap.x > 0) {
+      pool.tap(c.tap);
+      pool.advance(3.6);
+      ASSERT_EQ(pool.view->place(), 1);
+    }
+    const std::string bubble = "popup_popup0" + std::to_string(pool.view->currentWish()) + ".png";
+    // Through one whole beckon of the hand (1 s), a frame in every six.
+    for (int i = 0; i < 10; ++i) {
+      pool.advance(0.1 - 1.0 / 60);
+      const DrawnScene frame = drawn(pool);
+      const int wish = onlyCall(frame, bubble), hand = onlyCall(frame, pool::kHintHand);
+      ASSERT_GE(wish, 0);
+      ASSERT_GE(hand, 0);
+      engine::Rect head;
+      for (int call : frame.callsOf(kHeadPage)) head = unite(head, frame.opaqueBox(call));
+      const engine::Rect wishBox = frame.opaqueBox(wish);
+      EXPECT_GT(gap(wishBox, frame.opaqueBox(hand)), 0) << "the hand covers her wish";
+      EXPECT_LE(gap(wishBox, head), 20) << "her wish floats " << gap(wishBox, head) << " units from her head";
+    }
   }
 }

@@ -1,6 +1,7 @@
 // The pool played as a child plays it: wishes drawn by their rule, the drink dragged to her mouth
-// (or let go short), the floats she swims to, the drink tapped while she is in the water, the
-// completion at three, and the chatter that keeps quiet while touch is off.
+// (or let go short), the floats she swims to (the ball tapped anywhere on it), the drink tapped
+// while she is in the water (her bubble fading with her), the completion at three, the chatter that
+// keeps quiet while touch is off, and the lift logged for layout work.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -146,6 +147,64 @@ TEST(PoolFloats, AfterTheDrinkTappedInTheWaterTheNextFloatTapMakesHerSwim) {
   EXPECT_EQ(pool.view->drinkInHand()->getPosition(), Vec2(847, 481));
   pool.advance(2);
   EXPECT_EQ(pool.effectsPlayed("juice sip.mp3"), 0);
+}
+
+// The ball (84 across, its middle at (620, 221)) answers a tap anywhere on it, before and after a
+// drink; the water just above it does not.
+TEST(PoolFloats, TheBallAnswersATapAnywhereOnIt) {
+  struct Case {
+    const char* where;
+    Vec2 tap;
+    bool afterADrink;
+    bool swims;
+  };
+  const Case cases[] = {
+      {"its middle", {620, 221}, false, true},
+      {"its left edge", {582, 221}, false, true},
+      {"its right edge", {658, 221}, false, true},
+      {"its bottom", {620, 183}, false, true},
+      {"its top", {620, 259}, false, true},
+      {"its middle, after a drink", {620, 221}, true, true},
+      {"its bottom, after a drink", {620, 183}, true, true},
+      {"the water above it", {620, 272}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Pool pool;
+    if (c.afterADrink) {
+      pool.carryDrink(Pool::kMouth);
+      pool.advance(3);
+      ASSERT_TRUE(pool.view->isReady());
+    }
+    pool.tap(c.tap);
+    EXPECT_EQ(pool.view->floatInUse(), c.swims ? 1 : 0);
+    EXPECT_EQ(pool.effectsPlayed("jump in water.mp3"), c.swims ? 1 : 0);
+  }
+}
+
+// Out of the water she is gone for 0.3 s before she sits on the chair again: the wish on her head
+// goes with her and comes back with her.
+TEST(PoolFloats, LeavingTheWaterHerBubbleFadesWithHerHead) {
+  Pool pool;
+  pool.tap(Pool::kTube);
+  pool.advance(3.6);
+  ASSERT_EQ(pool.view->place(), 1);
+  engine::Sprite* bubble = pool.view->bubble(pool.view->currentWish());
+  ASSERT_GT(bubble->getScale(), 1);
+  pool.tap(Pool::kDrink);
+  EXPECT_EQ(pool.view->head()->getOpacity(), 0);
+  EXPECT_EQ(bubble->getOpacity(), 0) << "the bubble floats on alone";
+  pool.advance(0.35);
+  EXPECT_EQ(pool.view->head()->getOpacity(), 255);
+  EXPECT_EQ(bubble->getOpacity(), 255);
+  EXPECT_EQ(bubble->getPosition(), pool::kBubbleAt) << "on her right again, on the chair";
+  EXPECT_FALSE(bubble->isFlipX());
+}
+
+TEST(PoolTouch, TheLiftIsLoggedWhereTheFingerLeft) {
+  Pool pool;
+  pool.carryDrink(Pool::kShort);
+  EXPECT_TRUE(pool.driver().logged("posx == 980 and posy== 200"));
 }
 
 TEST(PoolChatter, KeepsQuietWhileTouchIsOff) {

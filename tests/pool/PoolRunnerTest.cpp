@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DumpJson.h"
 #include "RunnerEvents.h"
 
 namespace {
@@ -49,6 +50,21 @@ TEST(PoolRunner, AChildsCompletePlayGrantsTheThreeWishesAndCompletes) {
                            &missing))
       << "never heard (in order) " << missing;
   EXPECT_EQ(r.count("sfx", "\"HAVING GOOD TIME .mp3\""), 1);
+  EXPECT_EQ(r.count("sfx", "\"jump in water.mp3\""), 2) << "the ball tapped in its middle, then the tube";
+
+  // Out of the water she is gone a moment before she sits on the chair again, her bubble with her.
+  const nlohmann::json leaving = game_test::readDump(r.dir / "02-leaving-the-water.json");
+  const nlohmann::json* head = game_test::findKind(leaving, "SkeletonNode");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ((*head)["opacity"].get<int>(), 0);
+  int bubbles = 0;
+  game_test::walkDump(*head, [&](const nlohmann::json& n) {
+    if (n.value("picture", "") != "popup_popup01.png") return;  // the drink, wished for now
+    ++bubbles;
+    EXPECT_GT(n["scaleX"].get<double>(), 1);
+    EXPECT_EQ(n["opacity"].get<int>(), 0) << "her wish floats on alone";
+  });
+  EXPECT_EQ(bubbles, 1);
 }
 
 // Seed 2 wishes for the drink, the tube and the ball, in this order.
@@ -88,6 +104,9 @@ TEST(PoolRunner, ARoughChildsPlayStillGrantsTheThreeWishesAndCompletesOnce) {
   // Repeated taps on a float start one swim each: three swims to a float before the completion,
   // one after.
   EXPECT_EQ(timesHeard(pool, "jump in water.mp3"), 4);
+  // Where each finger lifted while touch was on, for layout work: the first drink dropped far away.
+  EXPECT_EQ(r.count("log", "posx == 1000 and posy==  40"), 1);
+  EXPECT_EQ(r.count("log", "posx == 298 and posy== 471"), 1) << "a plant pot tapped";
 
   int pauses = 0;
   for (const game_test::RunnerEvent& e : r.events) pauses += e.kind == "music" && e.details == "pause";
