@@ -451,6 +451,15 @@ void Gles2Renderer::flush() {
     log("renderer: drawing failed: %s", SDL_GetError());
   }
   ++stats_.batches;
+  double area = 0;
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const Vec2 a = vertices_[static_cast<size_t>(indices_[i])].pos;
+    const Vec2 b = vertices_[static_cast<size_t>(indices_[i + 1])].pos;
+    const Vec2 c = vertices_[static_cast<size_t>(indices_[i + 2])].pos;
+    area += std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) / 2;
+  }
+  stats_.filledPixels += area;
+  if (mode != SDL_BLENDMODE_NONE) stats_.blendedPixels += area;
   vertices_.clear();
   indices_.clear();
 }

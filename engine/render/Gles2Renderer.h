@@ -70,13 +70,16 @@ class Gles2Renderer : public Renderer {
   SDL_Renderer* sdlRenderer() const { return sdl_; }
   SDL_Window* window() const { return window_; }
 
-  /// What the last frame cost: SDL draw submissions, triangles, texture uploads, and CPU
-  /// milliseconds from beginFrame to the present (draw) and of the present with the wait for the
-  /// GPU that follows it (swap).
+  /// What the last frame cost: SDL draw submissions, triangles, texture uploads, the pixels its
+  /// triangles cover as handed to SDL (render targets included; on a CPU rasteriser the cost of a
+  /// frame is mostly these) and how many of them are blended, and CPU milliseconds from beginFrame
+  /// to the present (draw) and of the present with the wait for the GPU that follows it (swap).
   struct Stats {
     int batches = 0;
     int triangles = 0;
     int uploads = 0;
+    double filledPixels = 0;
+    double blendedPixels = 0;
     double drawMs = 0;
     double swapMs = 0;
   };

@@ -86,6 +86,7 @@ class DesktopHost : public ScriptTarget {
   bool ownsEvents_ = false;
   std::FILE* frameTimes_ = nullptr;  // --frame-times
   double inputMs_ = 0;  // time spent handing input to the game since the last frame (its update)
+  double inputCpuMs_ = 0;  // the game thread's CPU time of that
 
   int logSink_ = 0, eventSink_ = 0;
   bool showLeft_ = false;
