@@ -41,6 +41,8 @@ class Gles2Renderer : public Renderer {
   void beginTarget(Texture* target, Color4B clear) override;
   void endTarget() override;
   void endFrame() override;
+  /// Cuts the screen's triangles to the box before they are handed to SDL.
+  void clipScreen(const Rect* box) override;
 
   /// The colour the screen is cleared to at beginFrame (opaque black by default).
   void setClearColor(Color4B c) { clear_ = c; }
@@ -96,8 +98,8 @@ class Gles2Renderer : public Renderer {
   void dropContext();
   void flush();
   /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
-  /// a trimmed picture), cut to the stored part.
-  void addClipped(const Vertex& a, const Vertex& b, const Vertex& c);
+  /// a trimmed picture), cut to the stored part (`toPicture`) and to the screen's clip box (`toBox`).
+  void addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox);
   void closeTargets();
   void applyTarget();
   static void releaseTexture(Texture* t);
@@ -117,6 +119,12 @@ class Gles2Renderer : public Renderer {
   };
   Pass pass_;
   std::vector<Pass> passStack_;
+  // clipScreen's box in the screen's pixels (y down).
+  struct Clip {
+    bool on = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  Clip clip_;
   bool inFrame_ = false;
 
   // The batch being collected: one texture, one blend mode.
