@@ -345,10 +345,16 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
   // from the box's).
   const size_t adds = trimmed || boxed ? static_cast<size_t>(indexCount) / 3 * 11 + static_cast<size_t>(vertexCount)
                                        : static_cast<size_t>(vertexCount);
-  if (tex != batchTexture_ || blend != batchBlend_ || vertices_.size() + adds > kMaxBatchVertices) {
+  // An opaque picture drawn with full alpha replaces what is under it whether it is blended or
+  // not (source · 1 + destination · 0): unblended, the rasteriser does not read the destination.
+  bool opaque = texture && texture->stored().opaque && (blend == BlendMode::Normal || blend == BlendMode::Premultiplied);
+  for (int i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].color.a == 255;
+  if (tex != batchTexture_ || blend != batchBlend_ || opaque != batchOpaque_ ||
+      vertices_.size() + adds > kMaxBatchVertices) {
     flush();
     batchTexture_ = tex;
     batchBlend_ = blend;
+    batchOpaque_ = opaque;
   }
   const int base = static_cast<int>(vertices_.size());
   const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
@@ -467,7 +473,7 @@ void Gles2Renderer::flush() {
     indices_.clear();
     return;
   }
-  SDL_BlendMode mode = sdlBlend(batchBlend_);
+  SDL_BlendMode mode = batchOpaque_ ? SDL_BLENDMODE_NONE : sdlBlend(batchBlend_);
   if (batchTexture_) {
     SDL_SetTextureBlendMode(batchTexture_, mode);
   } else {

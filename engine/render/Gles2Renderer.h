@@ -127,9 +127,11 @@ class Gles2Renderer : public Renderer {
   Clip clip_;
   bool inFrame_ = false;
 
-  // The batch being collected: one texture, one blend mode.
+  // The batch being collected: one texture, one blend mode (or none, for an opaque picture drawn
+  // opaque).
   SDL_Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Normal;
+  bool batchOpaque_ = false;
   std::vector<Vertex> vertices_;  // already in the target's pixels, y down
   std::vector<int> indices_;
   std::vector<Vertex> clipScratch_, clipScratch2_;  // addClipped's polygons
