@@ -488,6 +488,9 @@ void Gles2Renderer::flush() {
     log("renderer: drawing failed: %s", SDL_GetError());
   }
   ++stats_.batches;
+  if (recording_) {
+    recording_->push_back({SDL_GetRenderTarget(sdl_), batchTexture_, static_cast<int>(mode), vertices_, indices_});
+  }
   double area = 0;
   for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
     const Vec2 a = vertices_[static_cast<size_t>(indices_[i])].pos;

@@ -92,6 +92,19 @@ class Gles2Renderer : public Renderer {
   /// The SDL texture of a picture in the current context, uploading it if needed (null on failure).
   SDL_Texture* textureFor(const Texture* texture);
 
+  /// One submission to SDL as it was handed over: the target (null: the screen), the picture,
+  /// SDL's blend mode, the vertices in the target's pixels (y down; texture coordinates over the
+  /// stored part of a trimmed picture) and the triangles' indices. Benchmarks replay them.
+  struct Submission {
+    SDL_Texture* target = nullptr;
+    SDL_Texture* texture = nullptr;
+    int sdlBlendMode = 0;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+  };
+  /// Keeps a copy of every submission in `into` from now on (null: no more).
+  void recordSubmissions(std::vector<Submission>* into) { recording_ = into; }
+
  private:
   Gles2Renderer() = default;
   bool makeContext();
@@ -137,6 +150,7 @@ class Gles2Renderer : public Renderer {
   std::vector<Vertex> clipScratch_, clipScratch2_;  // addClipped's polygons
   std::vector<Vertex> trimScratch_;  // a trimmed picture's corners before they are cut
 
+  std::vector<Submission>* recording_ = nullptr;
   bool captureRequested_ = false;
   bool captureReady_ = false;
   PixelImage capture_;
