@@ -46,6 +46,18 @@ inline double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+/// One frame as the game lives it, timed: `first` where given (what arrives before the frame, such
+/// as a tap asking for the next scene), the tick and the draw, and the wait for the GPU. Wall-clock
+/// milliseconds; `first` returning false stops there (-1).
+inline double timedFrame(engine::HeadlessDriver& d, engine::Gles2Renderer& r,
+                         const std::function<bool()>& first = {}) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (first && !first()) return -1;
+  d.step();
+  r.finish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 /// A scratch writable folder, recording audio and host calls, analytics to a closed loopback port,
 /// and the headless driver drawing through the GLES2 renderer at the design size. `name` names the
 /// folder and the benchmark in the one line said when there is no GLES2 ("bench_NAME: ...").
@@ -148,6 +160,27 @@ inline void build(benchmark::State& state, const std::string& name, engine::Scen
   state.counters["pictures"] = engine::TextureCache::shared().count();
 }
 
+/// Registers a scene's two build benchmarks, BM_<name>BuildColdCache and BM_<name>BuildWarmCache,
+/// building what `make` makes (see build()); the value is only there to register at namespace scope:
+///     const bool kBuilds = scene_bench::buildBenchmarks("Bath", "bath", &BathView::scene);
+inline bool buildBenchmarks(const std::string& name, const std::string& folder, engine::Scene* (*make)(),
+                            const std::function<void()>& setUp = {}) {
+  for (bool cold : {true, false}) {
+    benchmark::RegisterBenchmark(("BM_" + name + (cold ? "BuildColdCache" : "BuildWarmCache")).c_str(),
+                                 [=](benchmark::State& state) { build(state, folder, make, cold, setUp); })
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}
+
+/// Shows the scene `make` makes in the world's driver and gives its screen layer, of class `Layer`
+/// (null when the scene has none): how a frame benchmark opens.
+template <class Layer>
+Layer* show(World& world, engine::Scene* (*make)()) {
+  world.driver().run(make());
+  return world.driver().runningLayer<Layer>();
+}
+
 /// Particles alive in every particle system under `root`.
 inline int particlesUnder(engine::Node* root) {
   int n = 0;
@@ -170,74 +203,57 @@ struct FrameReport {
 inline void frameAgainstRawDraw(benchmark::State& state, World& world, const std::function<void(int)>& keepBusy = {},
                                 FrameReport report = {}) {
   engine::HeadlessDriver& d = world.driver();
-  // The triangles of one such frame, captured once and laid out for SDL.
-  engine::RecordingRenderer recorder;
-  engine::Director::shared().setRenderer(&recorder);
-  d.step();
-  engine::Director::shared().setRenderer(&world.gles());
   engine::Gles2Renderer& r = world.gles();
-  int outW = 0, outH = 0;
-  r.outputSize(outW, outH);
-  const float sx = static_cast<float>(outW) / 1024.0f, sy = static_cast<float>(outH) / 768.0f;
-  struct RawCall {
-    SDL_Texture* texture;
-    SDL_BlendMode blend;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-  };
-  std::vector<RawCall> raw;
+  // The submissions of one such frame, exactly as the engine hands them to SDL (cut triangles,
+  // texture coordinates over what a trimmed picture keeps, opaque pictures unblended).
+  std::vector<engine::Gles2Renderer::Submission> raw;
+  r.recordSubmissions(&raw);
+  d.step();
+  r.recordSubmissions(nullptr);
   int triangles = 0;
-  for (const engine::DrawCall& c : recorder.calls()) {
-    if (c.target != 0) continue;
-    RawCall rc{c.texturePtr ? r.textureFor(c.texturePtr) : nullptr,
-               c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, {}, {}};
-    for (const engine::Vertex& v : c.vertices) {
-      SDL_Vertex sv;
-      sv.position = {v.pos.x * sx, static_cast<float>(outH) - v.pos.y * sy};
-      sv.color = {v.color.r, v.color.g, v.color.b, v.color.a};
-      sv.tex_coord = {v.uv.x, v.uv.y};
-      rc.vertices.push_back(sv);
-    }
-    rc.indices.assign(c.indices.begin(), c.indices.end());
-    triangles += static_cast<int>(c.indices.size()) / 3;
-    raw.push_back(std::move(rc));
-  }
+  for (const engine::Gles2Renderer::Submission& c : raw) triangles += static_cast<int>(c.indices.size()) / 3;
   SDL_Renderer* sdl = r.sdlRenderer();
   // A few frames first: the first ones after the capture pay for the renderer's warm-up.
-  for (int i = 0; i < 10; ++i) {
-    d.step();
-    r.finish();
-  }
+  for (int i = 0; i < 10; ++i) timedFrame(d, r);
 
   std::vector<double> frameTimes, rawTimes;
   int batches = 0, particles = 0, iteration = 0;
   for (auto _ : state) {
     if (keepBusy) keepBusy(iteration);
     ++iteration;
-    auto t0 = std::chrono::steady_clock::now();
-    d.step();
-    r.finish();
+    const double frameMs = timedFrame(d, r);
     auto t1 = std::chrono::steady_clock::now();
 
     SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    for (const RawCall& c : raw) {
-      if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
-      SDL_RenderGeometry(sdl, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
-                         c.indices.data(), static_cast<int>(c.indices.size()));
+    SDL_Texture* target = nullptr;
+    for (const engine::Gles2Renderer::Submission& c : raw) {
+      if (c.target != target) SDL_SetRenderTarget(sdl, target = c.target);
+      const auto mode = static_cast<SDL_BlendMode>(c.sdlBlendMode);
+      if (c.texture) {
+        SDL_SetTextureBlendMode(c.texture, mode);
+      } else {
+        SDL_SetRenderDrawBlendMode(sdl, mode);
+      }
+      const engine::Vertex* v = c.vertices.data();
+      SDL_RenderGeometryRaw(sdl, c.texture, &v->pos.x, sizeof(engine::Vertex),
+                            reinterpret_cast<const SDL_Color*>(&v->color), sizeof(engine::Vertex), &v->uv.x,
+                            sizeof(engine::Vertex), static_cast<int>(c.vertices.size()), c.indices.data(),
+                            static_cast<int>(c.indices.size()), sizeof(int));
     }
+    if (target) SDL_SetRenderTarget(sdl, nullptr);
     uint8_t px[4];
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ABGR8888, px, 4);
     SDL_RenderPresent(sdl);
     auto t2 = std::chrono::steady_clock::now();
 
-    frameTimes.push_back(seconds(t0, t1));
+    frameTimes.push_back(frameMs / 1e3);
     rawTimes.push_back(seconds(t1, t2));
     batches = r.lastFrameStats().batches;
     if (report.particles) particles = std::max(particles, particlesUnder(d.runningScene()));
-    state.SetIterationTime(seconds(t0, t1));
+    state.SetIterationTime(frameMs / 1e3);
     world.audio().clearCalls();
   }
   auto mean = [](const std::vector<double>& v) {

@@ -11,10 +11,7 @@ using namespace engine;
 
 namespace {
 
-void BM_BathBuildColdCache(benchmark::State& state) { scene_bench::build(state, "bath", &BathView::scene, true); }
-void BM_BathBuildWarmCache(benchmark::State& state) { scene_bench::build(state, "bath", &BathView::scene, false); }
-BENCHMARK(BM_BathBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BathBuildWarmCache)->Unit(benchmark::kMillisecond);
+const bool kBuilds = scene_bench::buildBenchmarks("Bath", "bath", &BathView::scene);
 
 // Plays the bath up to the first shower use and holds the spraying shower over her head.
 void holdShowerOverHead(HeadlessDriver& d) {
@@ -51,9 +48,8 @@ void holdShowerOverHead(HeadlessDriver& d) {
 void BM_BathFrameShowerSpraying(benchmark::State& state) {
   scene_bench::World world("bath");
   HeadlessDriver& d = world.driver();
-  d.run(BathView::scene());
+  BathView* bath = scene_bench::show<BathView>(world, &BathView::scene);
   holdShowerOverHead(d);
-  BathView* bath = d.runningLayer<BathView>();
   if (!bath || !bath->showerSpray()->isActive()) {
     state.SkipWithError("the shower is not spraying");
     return;

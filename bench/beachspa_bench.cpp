@@ -11,14 +11,7 @@ using namespace engine;
 
 namespace {
 
-void BM_BeachSpaBuildColdCache(benchmark::State& state) {
-  scene_bench::build(state, "beachspa", &Princess_Phase3::scene, true);
-}
-void BM_BeachSpaBuildWarmCache(benchmark::State& state) {
-  scene_bench::build(state, "beachspa", &Princess_Phase3::scene, false);
-}
-BENCHMARK(BM_BeachSpaBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BeachSpaBuildWarmCache)->Unit(benchmark::kMillisecond);
+const bool kBuilds = scene_bench::buildBenchmarks("BeachSpa", "beachspa", &Princess_Phase3::scene);
 
 void moveTo(HeadlessDriver& d, Vec2 from, Vec2 to, int n) {
   for (int i = 1; i <= n; ++i) {
@@ -32,7 +25,7 @@ constexpr Vec2 kTap{790, 235}, kHairColour{909, 159}, kHair{600, 480}, kShower{1
 void BM_BeachSpaFrameShowerSpraying(benchmark::State& state) {
   scene_bench::World world("beachspa");
   HeadlessDriver& d = world.driver();
-  d.run(Princess_Phase3::scene());
+  Princess_Phase3* view = scene_bench::show<Princess_Phase3>(world, &Princess_Phase3::scene);
   d.advance(5.6);
   world.tap(kTap);  // the tub fills
   d.advance(2.5);
@@ -46,7 +39,6 @@ void BM_BeachSpaFrameShowerSpraying(benchmark::State& state) {
   d.touchDown(kShower);  // the shower taken to her head
   d.step();
   moveTo(d, kShower, kHead, 10);
-  Princess_Phase3* view = d.runningLayer<Princess_Phase3>();
   if (!view || !view->showerHeld() || !view->bathBreathingStarted()) {
     state.SkipWithError("the shower is not in the finger over a full tub");
     return;

@@ -11,24 +11,20 @@ using namespace engine;
 
 namespace {
 
-void BM_DressUpBuildColdCache(benchmark::State& state) { scene_bench::build(state, "dressup", &DressUp::scene, true); }
-void BM_DressUpBuildWarmCache(benchmark::State& state) { scene_bench::build(state, "dressup", &DressUp::scene, false); }
-BENCHMARK(BM_DressUpBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressUpBuildWarmCache)->Unit(benchmark::kMillisecond);
+const bool kBuilds = scene_bench::buildBenchmarks("DressUp", "dressup", &DressUp::scene);
 
 void BM_DressUpFrameCompletion(benchmark::State& state) {
   scene_bench::World world("dressup");
   HeadlessDriver& d = world.driver();
   // She comes from a makeover with every category chosen.
   dreesUpBlush = dreesUpEyeShadow = dreesUpEyeLash = dreesUpEyeBrow = dreesUpLips = 3;
-  d.run(DressUp::scene());
+  DressUp* view = scene_bench::show<DressUp>(world, &DressUp::scene);
   d.step();
   // A dress, a hair style, earrings, a necklace and shoes.
   for (Vec2 p : {Vec2{849, 454}, Vec2{808, 590}, Vec2{587, 359}, Vec2{685, 414}, Vec2{913, 117}}) {
     world.tap(p);
     d.advance(0.2);
   }
-  DressUp* view = d.runningLayer<DressUp>();
   if (!view || !view->isComplete()) {
     state.SkipWithError("the dress-up did not complete");
     return;

@@ -11,10 +11,7 @@ using namespace engine;
 
 namespace {
 
-void BM_MakeOverBuildColdCache(benchmark::State& state) { scene_bench::build(state, "makeover", &MakeOverView::scene, true); }
-void BM_MakeOverBuildWarmCache(benchmark::State& state) { scene_bench::build(state, "makeover", &MakeOverView::scene, false); }
-BENCHMARK(BM_MakeOverBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakeOverBuildWarmCache)->Unit(benchmark::kMillisecond);
+const bool kBuilds = scene_bench::buildBenchmarks("MakeOver", "makeover", &MakeOverView::scene);
 
 // The wipe and one shade of each tool: the makeover completes on the last.
 void playToCompletion(scene_bench::World& w) {
@@ -44,9 +41,8 @@ void playToCompletion(scene_bench::World& w) {
 void BM_MakeOverFrameCompletion(benchmark::State& state) {
   scene_bench::World world("makeover");
   HeadlessDriver& d = world.driver();
-  d.run(MakeOverView::scene());
+  MakeOverView* view = scene_bench::show<MakeOverView>(world, &MakeOverView::scene);
   playToCompletion(world);
-  MakeOverView* view = d.runningLayer<MakeOverView>();
   if (!view || !view->isComplete()) {
     state.SkipWithError("the makeover did not complete");
     return;

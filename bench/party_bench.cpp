@@ -14,14 +14,7 @@ namespace {
 // The beach spa's second lights chosen: the party hangs them and their tub design.
 void topLightTwo() { topLightNo = 2; }
 
-void BM_PartyBuildColdCache(benchmark::State& state) {
-  scene_bench::build(state, "party", &DancePartyView::scene, true, topLightTwo);
-}
-void BM_PartyBuildWarmCache(benchmark::State& state) {
-  scene_bench::build(state, "party", &DancePartyView::scene, false, topLightTwo);
-}
-BENCHMARK(BM_PartyBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartyBuildWarmCache)->Unit(benchmark::kMillisecond);
+const bool kBuilds = scene_bench::buildBenchmarks("Party", "party", &DancePartyView::scene, topLightTwo);
 
 // The radio tapped: 0.6 s later the dancing lights are up, the waves stream and both dance; the
 // 210 frames measured below end 4.1 s into the show, before the lights fade at 5 s.
@@ -29,11 +22,10 @@ void BM_PartyFrameDancingLights(benchmark::State& state) {
   scene_bench::World world("party");
   HeadlessDriver& d = world.driver();
   topLightTwo();
-  d.run(DancePartyView::scene());
+  DancePartyView* party = scene_bench::show<DancePartyView>(world, &DancePartyView::scene);
   d.advance(0.5);
   d.tap({950, 270});
   d.advance(0.6);
-  DancePartyView* party = d.runningLayer<DancePartyView>();
   if (!party || !party->musicWaves()->isVisible() || party->dancingLights()->getOpacity() != 255) {
     state.SkipWithError("the dancing lights are not showing");
     return;

@@ -11,21 +11,17 @@ using namespace engine;
 
 namespace {
 
-void BM_PoolBuildColdCache(benchmark::State& state) { scene_bench::build(state, "pool", &Pool_View::scene, true); }
-void BM_PoolBuildWarmCache(benchmark::State& state) { scene_bench::build(state, "pool", &Pool_View::scene, false); }
-BENCHMARK(BM_PoolBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PoolBuildWarmCache)->Unit(benchmark::kMillisecond);
+const bool kBuilds = scene_bench::buildBenchmarks("Pool", "pool", &Pool_View::scene);
 
 constexpr Vec2 kBall{610, 251}, kTube{880, 185}, kTubeWaiting{880, 215};
 
 void BM_PoolFrameSwimming(benchmark::State& state) {
   scene_bench::World world("pool");
   HeadlessDriver& d = world.driver();
-  d.run(Pool_View::scene());
+  Pool_View* view = scene_bench::show<Pool_View>(world, &Pool_View::scene);
   d.advance(5.1);  // touch comes on 5 s in
   world.tap(kTube);
   d.advance(1.0);  // halfway to the tube
-  Pool_View* view = d.runningLayer<Pool_View>();
   if (!view || view->floatInUse() != pool::Tube || view->isReady()) {
     state.SkipWithError("she is not swimming");
     return;

@@ -6,7 +6,6 @@
 // after 10 and after 100 trips (`--trips N` for another count; `--verbose` shows the memory at each
 // place and every frame over 16 ms of the first two trips).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,15 +119,12 @@ int main(int argc, char** argv) {
   for (int trip = 1; trip <= trips; ++trip) {
     for (Route place : legs) {
       for (int f = 0; f < kFramesPerPlace; ++f) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (f == 0 && !SceneRoutes::go(place, kFade)) {
+        // The change asked for at the frame's start, as a tap does it.
+        const double ms = scene_bench::timedFrame(d, gl, [&] { return f != 0 || SceneRoutes::go(place, kFade); });
+        if (ms < 0) {
           std::fprintf(stderr, "bench_roundtrip: the %s could not be built\n", placeName(place));
           return 1;
         }
-        d.step();
-        gl.finish();
-        auto t1 = std::chrono::steady_clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
         stats.add(ms, place, f);
         if (verbose && trip <= 2 && ms > 16.0) {
           std::printf("trip %d, frame %d after asking for the %s: %.1f ms\n", trip, f,

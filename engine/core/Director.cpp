@@ -212,7 +212,11 @@ void Director::draw() {
   if (outgoing_) {
     float p = fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1;
     Scene* shown = p < 0.5f ? outgoing_ : current_;
+    // Only the middle of the scene shows through the iris.
+    const Rect box = TransitionRoundFade::irisBox(d, p);
+    r.clipScreen(&box);
     if (shown) shown->visit(r, Affine::identity());
+    r.clipScreen(nullptr);
     TransitionRoundFade::drawIris(r, d, p);
   } else if (current_) {
     current_->visit(r, Affine::identity());

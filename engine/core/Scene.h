@@ -34,8 +34,11 @@ class TransitionRoundFade : public Scene {
   /// Radius of the clear circle at `progress` 0–1 over a screen of `design` size: the whole screen at
   /// 0 and 1, nothing at 0.5.
   static float irisRadius(Size design, float progress);
-  /// Draws black everywhere outside the iris circle (centred on the screen) for `progress`.
+  /// Draws black everywhere on the screen outside the iris circle (centred on it) for `progress`.
   static void drawIris(Renderer& r, Size design, float progress);
+  /// The part of the screen around the iris circle for `progress`: the only part of the scene
+  /// under the iris that shows.
+  static Rect irisBox(Size design, float progress);
 
  private:
   Scene* incoming_ = nullptr;  // retained

@@ -320,6 +320,7 @@ void Gles2Renderer::beginFrame(Size design) {
   pass_.scaleX = design.width > 0 ? static_cast<float>(w) / design.width : 1.0f;
   pass_.scaleY = design.height > 0 ? static_cast<float>(h) / design.height : 1.0f;
   pass_.height = static_cast<float>(h);
+  clip_ = Clip{};
   applyTarget();
   SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
   SDL_RenderClear(sdl_);
@@ -347,38 +348,58 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     tex = textureFor(texture);
     if (!tex) return;
   }
-  // A trimmed picture's triangles are cut, each into at most seven corners.
-  const size_t adds = texture && texture->isTrimmed() ? static_cast<size_t>(indexCount) / 3 * 7 +
-                                                             static_cast<size_t>(vertexCount)
-                                                       : static_cast<size_t>(vertexCount);
-  if (tex != batchTexture_ || blend != batchBlend_ || vertices_.size() + adds > kMaxBatchVertices) {
+  const bool trimmed = texture && texture->isTrimmed();
+  bool boxed = clip_.on && !pass_.target;
+  // A cut triangle has at most eleven corners (three, four more from the picture's edges, four
+  // from the box's).
+  const size_t adds = trimmed || boxed ? static_cast<size_t>(indexCount) / 3 * 11 + static_cast<size_t>(vertexCount)
+                                       : static_cast<size_t>(vertexCount);
+  // An opaque picture drawn with full alpha replaces what is under it whether it is blended or
+  // not (source · 1 + destination · 0): unblended, the rasteriser does not read the destination.
+  bool opaque = texture && texture->stored().opaque && (blend == BlendMode::Normal || blend == BlendMode::Premultiplied);
+  for (int i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].color.a == 255;
+  if (tex != batchTexture_ || blend != batchBlend_ || opaque != batchOpaque_ ||
+      vertices_.size() + adds > kMaxBatchVertices) {
     flush();
     batchTexture_ = tex;
     batchBlend_ = blend;
+    batchOpaque_ = opaque;
   }
   const int base = static_cast<int>(vertices_.size());
   const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
-  const bool trimmed = texture && texture->isTrimmed();
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (int i = 0; i < vertexCount; ++i) {
     Vertex v = vertices[i];
     // y up in our coordinates, y down in SDL's
     v.pos = {v.pos.x * sx, h - v.pos.y * sy};
     if (trimmed) v.uv = texture->mapToStored(v.uv);
+    left = std::min(left, v.pos.x);
+    right = std::max(right, v.pos.x);
+    top = std::min(top, v.pos.y);
+    bottom = std::max(bottom, v.pos.y);
     vertices_.push_back(v);
   }
-  if (trimmed) {
-    // The picture keeps only its non-empty part: triangles are cut to it (what lies outside
-    // would draw empty pixels, which change nothing whatever the blending).
+  stats_.triangles += indexCount / 3;
+  if (boxed) {
+    if (right <= clip_.left || left >= clip_.right || bottom <= clip_.top || top >= clip_.bottom) {
+      vertices_.resize(static_cast<size_t>(base));  // wholly hidden
+      return;
+    }
+    boxed = left < clip_.left || right > clip_.right || top < clip_.top || bottom > clip_.bottom;
+  }
+  if (trimmed || boxed) {
+    // A trimmed picture keeps only its non-empty part: triangles are cut to it (what lies outside
+    // would draw empty pixels, which change nothing whatever the blending). Cut to the box, what
+    // lies outside it is covered anyway.
     std::vector<Vertex>& own = trimScratch_;
     own.assign(vertices_.begin() + base, vertices_.end());
     vertices_.resize(static_cast<size_t>(base));
     for (int i = 0; i + 2 < indexCount; i += 3) {
-      addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]]);
+      addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]], trimmed, boxed);
     }
   } else {
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
   }
-  stats_.triangles += indexCount / 3;
 }
 
 namespace {
@@ -397,39 +418,43 @@ Vertex lerpVertex(const Vertex& a, const Vertex& b, float t) {
 
 }  // namespace
 
-void Gles2Renderer::addClipped(const Vertex& a, const Vertex& b, const Vertex& c) {
-  auto inside = [](const Vertex& v) {
-    return v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1;
-  };
+void Gles2Renderer::addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox) {
   std::vector<Vertex>& poly = clipScratch_;
   poly.assign({a, b, c});
-  if (!inside(a) || !inside(b) || !inside(c)) {
-    // Sutherland–Hodgman against the four edges of the unit square in texture space.
-    std::vector<Vertex>& next = clipScratch2_;
-    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
-      auto dist = [edge](const Vertex& v) {
-        switch (edge) {
-          case 0: return v.uv.x;
-          case 1: return 1 - v.uv.x;
-          case 2: return v.uv.y;
-          default: return 1 - v.uv.y;
-        }
-      };
-      next.clear();
-      for (size_t i = 0; i < poly.size(); ++i) {
-        const Vertex& p = poly[i];
-        const Vertex& q = poly[(i + 1) % poly.size()];
-        const float dp = dist(p), dq = dist(q);
-        if (dp >= 0) next.push_back(p);
-        if ((dp >= 0) != (dq >= 0)) next.push_back(lerpVertex(p, q, dp / (dp - dq)));
+  // Sutherland–Hodgman against the four edges of the unit square in texture space, then those of
+  // the box in the target's pixels.
+  const Clip box = clip_;
+  for (int edge = toPicture ? 0 : 4; edge < (toBox ? 8 : 4) && !poly.empty(); ++edge) {
+    auto dist = [edge, &box](const Vertex& v) {
+      switch (edge) {
+        case 0: return v.uv.x;
+        case 1: return 1 - v.uv.x;
+        case 2: return v.uv.y;
+        case 3: return 1 - v.uv.y;
+        case 4: return v.pos.x - box.left;
+        case 5: return box.right - v.pos.x;
+        case 6: return v.pos.y - box.top;
+        default: return box.bottom - v.pos.y;
       }
-      poly.swap(next);
+    };
+    bool allInside = true;
+    for (const Vertex& v : poly) allInside = allInside && dist(v) >= 0;
+    if (allInside) continue;
+    std::vector<Vertex>& next = clipScratch2_;
+    next.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vertex& p = poly[i];
+      const Vertex& q = poly[(i + 1) % poly.size()];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) next.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) next.push_back(lerpVertex(p, q, dp / (dp - dq)));
     }
-    if (poly.size() < 3) return;
+    poly.swap(next);
   }
+  if (poly.size() < 3) return;
   const int first = static_cast<int>(vertices_.size());
   for (Vertex v : poly) {
-    v.uv = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
+    if (toPicture) v.uv = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
     vertices_.push_back(v);
   }
   for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) {
@@ -439,13 +464,25 @@ void Gles2Renderer::addClipped(const Vertex& a, const Vertex& b, const Vertex& c
   }
 }
 
+void Gles2Renderer::clipScreen(const Rect* box) {
+  clip_ = Clip{};
+  if (!box) return;
+  // The screen's pass as beginFrame set it up (the box is in design units).
+  const Pass& screen = passStack_.empty() ? pass_ : passStack_.front();
+  clip_.on = true;
+  clip_.left = box->minX() * screen.scaleX;
+  clip_.right = box->maxX() * screen.scaleX;
+  clip_.top = screen.height - box->maxY() * screen.scaleY;
+  clip_.bottom = screen.height - box->minY() * screen.scaleY;
+}
+
 void Gles2Renderer::flush() {
   if (vertices_.empty() || !sdl_) {
     vertices_.clear();
     indices_.clear();
     return;
   }
-  SDL_BlendMode mode = sdlBlend(batchBlend_);
+  SDL_BlendMode mode = batchOpaque_ ? SDL_BLENDMODE_NONE : sdlBlend(batchBlend_);
   if (batchTexture_) {
     SDL_SetTextureBlendMode(batchTexture_, mode);
   } else {
@@ -460,6 +497,18 @@ void Gles2Renderer::flush() {
     log("renderer: drawing failed: %s", SDL_GetError());
   }
   ++stats_.batches;
+  if (recording_) {
+    recording_->push_back({SDL_GetRenderTarget(sdl_), batchTexture_, static_cast<int>(mode), vertices_, indices_});
+  }
+  double area = 0;
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const Vec2 a = vertices_[static_cast<size_t>(indices_[i])].pos;
+    const Vec2 b = vertices_[static_cast<size_t>(indices_[i + 1])].pos;
+    const Vec2 c = vertices_[static_cast<size_t>(indices_[i + 2])].pos;
+    area += std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) / 2;
+  }
+  stats_.filledPixels += area;
+  if (mode != SDL_BLENDMODE_NONE) stats_.blendedPixels += area;
   vertices_.clear();
   indices_.clear();
 }

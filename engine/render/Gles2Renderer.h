@@ -41,6 +41,8 @@ class Gles2Renderer : public Renderer {
   void beginTarget(Texture* target, Color4B clear) override;
   void endTarget() override;
   void endFrame() override;
+  /// Cuts the screen's triangles to the box before they are handed to SDL.
+  void clipScreen(const Rect* box) override;
 
   /// The colour the screen is cleared to at beginFrame (opaque black by default).
   void setClearColor(Color4B c) { clear_ = c; }
@@ -72,13 +74,16 @@ class Gles2Renderer : public Renderer {
   SDL_Renderer* sdlRenderer() const { return sdl_; }
   SDL_Window* window() const { return window_; }
 
-  /// What the last frame cost: SDL draw submissions, triangles, texture uploads, and CPU
-  /// milliseconds from beginFrame to the present (draw) and of the present with the wait for the
-  /// GPU that follows it (swap).
+  /// What the last frame cost: SDL draw submissions, triangles, texture uploads, the pixels its
+  /// triangles cover as handed to SDL (render targets included; on a CPU rasteriser the cost of a
+  /// frame is mostly these) and how many of them are blended, and CPU milliseconds from beginFrame
+  /// to the present (draw) and of the present with the wait for the GPU that follows it (swap).
   struct Stats {
     int batches = 0;
     int triangles = 0;
     int uploads = 0;
+    double filledPixels = 0;
+    double blendedPixels = 0;
     double drawMs = 0;
     double swapMs = 0;
   };
@@ -89,14 +94,27 @@ class Gles2Renderer : public Renderer {
   /// The SDL texture of a picture in the current context, uploading it if needed (null on failure).
   SDL_Texture* textureFor(const Texture* texture);
 
+  /// One submission to SDL as it was handed over: the target (null: the screen), the picture,
+  /// SDL's blend mode, the vertices in the target's pixels (y down; texture coordinates over the
+  /// stored part of a trimmed picture) and the triangles' indices. Benchmarks replay them.
+  struct Submission {
+    SDL_Texture* target = nullptr;
+    SDL_Texture* texture = nullptr;
+    int sdlBlendMode = 0;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+  };
+  /// Keeps a copy of every submission in `into` from now on (null: no more).
+  void recordSubmissions(std::vector<Submission>* into) { recording_ = into; }
+
  private:
   Gles2Renderer() = default;
   bool makeContext();
   void dropContext();
   void flush();
   /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
-  /// a trimmed picture), cut to the stored part.
-  void addClipped(const Vertex& a, const Vertex& b, const Vertex& c);
+  /// a trimmed picture), cut to the stored part (`toPicture`) and to the screen's clip box (`toBox`).
+  void addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox);
   void closeTargets();
   void applyTarget();
   static void releaseTexture(Texture* t);
@@ -116,16 +134,25 @@ class Gles2Renderer : public Renderer {
   };
   Pass pass_;
   std::vector<Pass> passStack_;
+  // clipScreen's box in the screen's pixels (y down).
+  struct Clip {
+    bool on = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  Clip clip_;
   bool inFrame_ = false;
 
-  // The batch being collected: one texture, one blend mode.
+  // The batch being collected: one texture, one blend mode (or none, for an opaque picture drawn
+  // opaque).
   SDL_Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Normal;
+  bool batchOpaque_ = false;
   std::vector<Vertex> vertices_;  // already in the target's pixels, y down
   std::vector<int> indices_;
   std::vector<Vertex> clipScratch_, clipScratch2_;  // addClipped's polygons
   std::vector<Vertex> trimScratch_;  // a trimmed picture's corners before they are cut
 
+  std::vector<Submission>* recording_ = nullptr;
   bool captureRequested_ = false;
   bool captureReady_ = false;
   PixelImage capture_;

@@ -41,6 +41,11 @@ class Renderer {
   virtual void endTarget() = 0;
   /// Finishes the frame (presents it, for a window).
   virtual void endFrame() = 0;
+  /// Asks that what is drawn on the screen from now on be cut to `box` (design units), as it is
+  /// covered opaque everywhere else (by the round fade's black): a backend whose cost is the pixels
+  /// it fills leaves out the rest. Render targets are never cut. `clipScreen(nullptr)` ends it. A
+  /// backend may draw everything.
+  virtual void clipScreen(const Rect* box) { (void)box; }
 
   /// Draws one quad: corners in order bottom-left, bottom-right, top-right, top-left.
   void drawQuad(const Texture* texture, const Vertex corners[4], BlendMode blend);

@@ -81,6 +81,9 @@ bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>
 Texture::Stored trimEmptyEdges(int w, int h, std::vector<uint8_t>& px) {
   Texture::Stored whole{0, 0, w, h};
   if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h * 4) return whole;
+  whole.opaque = true;
+  for (size_t i = 3; i < px.size() && whole.opaque; i += 4) whole.opaque = px[i] == 255;
+  if (whole.opaque) return whole;  // nothing empty to cut
   const auto* rows = reinterpret_cast<const uint32_t*>(px.data());
   int left = w, right = -1, top = h, bottom = -1;
   for (int y = 0; y < h; ++y) {

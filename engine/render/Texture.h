@@ -50,6 +50,9 @@ class Texture : public Ref {
   struct Stored {
     int x = 0, y = 0;  // from the top-left corner, in pixels
     int width = 0, height = 0;
+    /// Every stored pixel fully opaque (a picture from a file; backgrounds): drawn untinted in
+    /// alpha, it hides what is under it, so it needs no blending.
+    bool opaque = false;
   };
   const Stored& stored() const { return stored_; }
   bool isTrimmed() const { return stored_.width != width_ || stored_.height != height_; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cxxabi.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +60,14 @@ std::string defaultAssetDir() {
 double now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The game thread's own CPU time in milliseconds: what a frame costs on one core whatever else the
+// machine runs (with LP_NUM_THREADS=0 Mesa rasterises on this thread too).
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 std::string demangle(const char* mangled) {
@@ -214,7 +223,7 @@ bool DesktopHost::open(std::string& error) {
               std::strerror(errno);
       return false;
     }
-    std::fputs("# game_time update_ms draw_ms swap_ms\n", frameTimes_);
+    std::fputs("# game_time update_ms draw_ms swap_ms cpu_ms fill blended\n", frameTimes_);
   }
 
   if (!options_.flashReport.empty() || !options_.record.empty()) {
@@ -489,18 +498,20 @@ void DesktopHost::reportSceneChange() {
 
 template <class Fn>
 void DesktopHost::timedInput(Fn&& fn) {
-  const double t0 = now();
+  const double t0 = now(), c0 = threadCpuMs();
   fn();
   inputMs_ += (now() - t0) * 1000.0;
+  inputCpuMs_ += threadCpuMs() - c0;
 }
 
 void DesktopHost::step(double dt) {
   Director& d = Director::shared();
   const uint64_t presented = renderer_ ? renderer_->presentedFrames() : 0;
   if (flash_ && renderer_) renderer_->captureNextFrame();
-  const double t0 = now();
+  const double t0 = now(), c0 = threadCpuMs();
   d.mainLoop(static_cast<float>(dt));
   const double loopMs = (now() - t0) * 1000.0;
+  const double cpuMs = threadCpuMs() - c0 + inputCpuMs_;
   reportSceneChange();
   engine::PixelImage drawn;
   if (flash_ && renderer_ && renderer_->takeCapture(drawn)) {
@@ -509,15 +520,23 @@ void DesktopHost::step(double dt) {
   if (frameTimes_) {
     // Update: the input handed over since the last frame (a tap may build a scene) and the frame's
     // ticks; draw and swap as the renderer measured them, when it drew this frame.
-    double drawMs = 0, swapMs = 0;
+    double drawMs = 0, swapMs = 0, fill = 0, blended = 0;
     if (renderer_ && renderer_->presentedFrames() != presented) {
-      drawMs = renderer_->lastFrameStats().drawMs;
-      swapMs = renderer_->lastFrameStats().swapMs;
+      const engine::Gles2Renderer::Stats& s = renderer_->lastFrameStats();
+      drawMs = s.drawMs;
+      swapMs = s.swapMs;
+      int w = 0, h = 0;
+      renderer_->outputSize(w, h);
+      const double screen = static_cast<double>(w) * h;
+      fill = screen > 0 ? s.filledPixels / screen : 0;
+      blended = screen > 0 ? s.blendedPixels / screen : 0;
     }
     const double updateMs = std::max(0.0, loopMs - drawMs - swapMs) + inputMs_;
-    std::fprintf(frameTimes_, "%.3f %.3f %.3f %.3f\n", d.time(), updateMs, drawMs, swapMs);
+    std::fprintf(frameTimes_, "%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", d.time(), updateMs, drawMs, swapMs,
+                 cpuMs, fill, blended);
   }
   inputMs_ = 0;
+  inputCpuMs_ = 0;
 }
 
 double DesktopHost::frameInterval() const { return Director::shared().frameInterval(); }
@@ -547,7 +566,7 @@ void DesktopHost::frame() {
 void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
   Director& d = Director::shared();
   const engine::Vec2 view = d.convertToUI(design);
-  const double t0 = now();  // counted in the next frame's update: a tap may build a scene
+  const double t0 = now(), c0 = threadCpuMs();  // counted in the next frame's update: a tap may build a scene
   switch (phase) {
     case TouchPhase::Began:
       d.input().touchBegan(0, view);
@@ -563,6 +582,7 @@ void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
       break;
   }
   inputMs_ += (now() - t0) * 1000.0;
+  inputCpuMs_ += threadCpuMs() - c0;
 }
 
 void DesktopHost::backKey() {

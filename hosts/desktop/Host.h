@@ -93,6 +93,7 @@ class DesktopHost : public ScriptTarget {
   std::FILE* frameTimes_ = nullptr;  // --frame-times
   std::unique_ptr<FlashRecorder> flash_;  // --flash-report, --record
   double inputMs_ = 0;  // time spent handing input to the game since the last frame (its update)
+  double inputCpuMs_ = 0;  // the game thread's CPU time of that
 
   int logSink_ = 0, eventSink_ = 0;
   bool showLeft_ = false;

@@ -456,20 +456,25 @@ TEST_F(RunnerTest, TheBuiltInTourVisitsScenesAndWritesScreenshots) {
   EXPECT_GE(scenes(r.out).size(), 2u) << r.out;
 }
 
-TEST_F(RunnerTest, FrameTimesGiveOneLinePerFrameWithGameTimeUpdateDrawAndSwap) {
+TEST_F(RunnerTest, FrameTimesGiveOneLinePerFrameWithGameTimeUpdateDrawSwapCpuAndFill) {
   // 0.5 s of frames, a tap in the middle of the screen (two frames), then 0.25 s more.
   Result r = runScript("wait 0.5\ntap 512 384\nwait 0.25\n",
                        "--frame-times '" + (dir_ / "times" / "frames.txt").string() + "'");
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> all = lines(slurp(dir_ / "times" / "frames.txt"));
   ASSERT_FALSE(all.empty());
-  EXPECT_EQ(all.front(), "# game_time update_ms draw_ms swap_ms");
-  std::regex row(R"(^(\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3})$)");
+  EXPECT_EQ(all.front(), "# game_time update_ms draw_ms swap_ms cpu_ms fill blended");
+  std::regex row(R"(^(\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3}) (\d+\.\d{3})$)");
   std::vector<double> times;
   for (size_t i = 1; i < all.size(); ++i) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(all[i], m, row)) << "line " << i + 1 << ": " << all[i];
     times.push_back(std::stod(m[1]));
+    // The title's background alone covers the screen once; a frame's fill counts it.
+    const double fill = std::stod(m[6]), blended = std::stod(m[7]);
+    EXPECT_GE(fill, 1.0) << "line " << i + 1 << ": " << all[i];
+    EXPECT_LE(blended, fill) << "line " << i + 1 << ": " << all[i];
+    EXPECT_GT(std::stod(m[5]), 0.0) << "the frame's CPU time, line " << i + 1 << ": " << all[i];
   }
   // Every frame the run stepped, in order, 1/60 s apart (the last frame's time is its end).
   ASSERT_EQ(times.size(), 30u + 2u + 15u);

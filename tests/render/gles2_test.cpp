@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Scene.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -207,6 +208,46 @@ TEST_F(Gles2Test, OneBatchPerRunOfTheSameTextureAndBlend) {
   EXPECT_EQ(r_->lastFrameStats().uploads, 1);  // b; a was already uploaded
   a->release();
   b->release();
+}
+
+// The largest difference of any channel of any pixel.
+int levelsApart(const PixelImage& a, const PixelImage& b) {
+  if (a.width != b.width || a.height != b.height) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+  return worst;
+}
+
+// The round fade: the iris's black ring is handed to SDL only where it is on the screen, and the
+// scene under it only inside the box around the clear circle, with the very same picture.
+TEST_F(Gles2Test, TheFadesIrisAndTheSceneUnderItFillOnlyWhatShows) {
+  Texture* t = quadrants();
+  t->retain();
+  const Size design{64, 64};
+  const double screen = 64.0 * 64.0;
+  for (float p : {0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.6f, 0.75f, 0.9f, 1.0f}) {
+    SCOPED_TRACE(p);
+    auto scene = [&] { quad(*r_, t, -8, -8, 72, 72, {255, 255, 255, 255}); };
+    r_->beginFrame(design);
+    scene();
+    TransitionRoundFade::drawIris(*r_, design, p);
+    const PixelImage whole = frame();
+    r_->endFrame();
+
+    r_->beginFrame(design);
+    const Rect box = TransitionRoundFade::irisBox(design, p);
+    r_->clipScreen(&box);
+    scene();
+    r_->clipScreen(nullptr);
+    TransitionRoundFade::drawIris(*r_, design, p);
+    const PixelImage cut = frame();
+    r_->endFrame();
+    EXPECT_LE(levelsApart(whole, cut), 1);
+    const double fill = r_->lastFrameStats().filledPixels / screen;
+    const double shows = static_cast<double>(box.size.width * box.size.height) / screen;
+    EXPECT_LE(fill, 1.0 + shows + 0.02) << "the ring off the screen, or the scene outside the box, is drawn";
+  }
+  t->release();
 }
 
 // The picture is freed while its triangles still wait in the batch: they are sent first.

@@ -342,6 +342,77 @@ TEST_F(TextureCacheTest, APictureKeepsOnlyItsNonEmptyPartAndDrawsTheSame) {
   whole->release();
 }
 
+// A picture with no see-through pixel at all (a background) is drawn without blending when it is
+// drawn with full alpha: the rasteriser does not read what is under it, the picture is the same.
+TEST_F(TextureCacheTest, AnOpaquePictureIsDrawnWithoutBlendingAndLooksTheSame) {
+  PixelImage img;
+  img.width = 160;
+  img.height = 120;
+  img.rgba.resize(160 * 120 * 4);
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 160 + x) * 4];
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y * 2);
+      p[2] = static_cast<uint8_t>((x * y) % 256);
+      p[3] = 255;
+    }
+  }
+  ASSERT_TRUE(writePng(img, (dir_ / "back.png").string()));
+  auto gl = Gles2Renderer::createHeadless(128, 128);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  gl->setClearColor({30, 160, 200, 255});
+  Texture* file = TextureCache::shared().addImage("back.png");
+  ASSERT_TRUE(file);
+  file->retain();
+  Texture* given = Texture::createFromPixels(160, 120, img.rgba, "back, given");
+  given->retain();
+  ASSERT_FALSE(file->pixels().empty());
+  EXPECT_TRUE(file->stored().opaque);
+  struct Way {
+    const char* what;
+    uint8_t opacity;
+    BlendMode blend;
+    bool blended;  // whether the picture from the file is still blended
+  };
+  const Way ways[] = {
+      {"as it is", 255, BlendMode::Normal, false},
+      {"premultiplied", 255, BlendMode::Premultiplied, false},
+      {"half faded", 128, BlendMode::Normal, true},
+      {"added", 255, BlendMode::Additive, true},
+      {"multiplied", 255, BlendMode::Multiply, true},
+  };
+  auto draw = [&](Texture* t, const Way& w, double& blended) {
+    gl->beginFrame({128, 128});
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition({64, 64});
+    s->setScale(0.9f);
+    s->setRotation(20);
+    s->setOpacity(w.opacity);
+    s->setBlendMode(w.blend);
+    s->visit(*gl, Affine::identity());
+    PixelImage out;
+    EXPECT_TRUE(gl->readPixels(out));
+    gl->endFrame();
+    blended = gl->lastFrameStats().blendedPixels;
+    AutoreleasePool::drain();
+    return out;
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    double fromFile = 0, fromPixels = 0;
+    const PixelImage a = draw(file, w, fromFile), b = draw(given, w, fromPixels);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    EXPECT_EQ(worst, 0);
+    EXPECT_GT(fromPixels, 0) << "a picture made from pixels is always blended";
+    EXPECT_EQ(fromFile > 0, w.blended);
+  }
+  file->release();
+  given->release();
+}
+
 // Pictures that touch their edges, are all empty, or have too little to cut.
 TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
   struct Case {
@@ -349,6 +420,7 @@ TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
     int size;
     int x0, y0, x1, y1;  // the non-empty pixels, inclusive; x1 < x0 for none
     Texture::Stored kept;
+    bool opaque = false;  // every pixel fully opaque
   };
   const Case cases[] = {
       {"corner.png", 160, 0, 0, 5, 4, {0, 0, 7, 6}},       // no ring beyond the picture's edges
@@ -356,6 +428,7 @@ TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
       {"full.png", 160, 1, 1, 158, 158, {0, 0, 160, 160}},  // the ring reaches the edges
       {"band.png", 160, 0, 79, 159, 80, {0, 78, 160, 4}},   // a band across the middle
       {"little.png", 100, 10, 10, 89, 89, {0, 0, 100, 100}},  // 13 kB to save: kept whole
+      {"solid.png", 160, 0, 0, 159, 159, {0, 0, 160, 160}, true},  // a background
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -376,6 +449,7 @@ TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
     EXPECT_EQ(t->stored().y, c.kept.y);
     EXPECT_EQ(t->stored().width, c.kept.width);
     EXPECT_EQ(t->stored().height, c.kept.height);
+    EXPECT_EQ(t->stored().opaque, c.opaque);
     EXPECT_EQ(t->size(), Size(static_cast<float>(c.size), static_cast<float>(c.size)));
   }
 }
