@@ -182,7 +182,12 @@ bool DesktopHost::open(std::string& error) {
     return false;
   }
   engine::setLogToStderr(false);
-  if (options_.events.empty()) {
+  // Played by hand in a window, the terminal stays quiet: the events stream goes where --events
+  // says, else nowhere. Headless and scripted runs write it to standard output.
+  const bool quiet = options_.events.empty() && !options_.headless && options_.script.empty();
+  if (quiet) {
+    events_ = nullptr;
+  } else if (options_.events.empty()) {
     events_ = stdout;
   } else {
     events_ = std::fopen(options_.events.c_str(), "w");
@@ -193,22 +198,24 @@ bool DesktopHost::open(std::string& error) {
     ownsEvents_ = true;
   }
   std::FILE* out = events_;
-  logSink_ = engine::addLogSink([out](const std::string& line) {
-    std::fprintf(out, "%.3f log %s\n", Director::shared().time(), line.c_str());
-    std::fflush(out);
-  });
-  eventSink_ = engine::addEventSink([this, out](const std::string& kind, const std::string& details) {
-    const double t = Director::shared().time();
-    std::fprintf(out, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
-    // Asked for, what a scene still does while it fades out shows once more under its name: a
-    // left scene should leave nothing behind ("left BathView sfx play 9 ...").
-    const Director& d = Director::shared();
-    if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
-      std::fprintf(out, "%.3f left %s %s %s\n", t, sceneNameOf(d.outgoingScene()).c_str(),
-                   kind.c_str(), details.c_str());
-    }
-    std::fflush(out);
-  });
+  if (out) {
+    logSink_ = engine::addLogSink([out](const std::string& line) {
+      std::fprintf(out, "%.3f log %s\n", Director::shared().time(), line.c_str());
+      std::fflush(out);
+    });
+    eventSink_ = engine::addEventSink([this, out](const std::string& kind, const std::string& details) {
+      const double t = Director::shared().time();
+      std::fprintf(out, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
+      // Asked for, what a scene still does while it fades out shows once more under its name: a
+      // left scene should leave nothing behind ("left BathView sfx play 9 ...").
+      const Director& d = Director::shared();
+      if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
+        std::fprintf(out, "%.3f left %s %s %s\n", t, sceneNameOf(d.outgoingScene()).c_str(),
+                     kind.c_str(), details.c_str());
+      }
+      std::fflush(out);
+    });
+  }
 
   if (!options_.frameTimes.empty()) {
     std::string why;

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifndef SORVELLA_VERSION
+#define SORVELLA_VERSION "unknown"
+#endif
+
 namespace desktop {
 namespace {
 
@@ -32,23 +36,51 @@ bool parseSeed(const std::string& s, unsigned long long& out) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: sorvella [--headless] [--script FILE] [--seed N] [--events FILE] [--data-dir DIR]\n"
-         "                [--assets DIR] [--size WxH] [--lang CODE] [--tour-dir DIR] [--start PLACE]\n"
-         "                [--frame-times FILE] [--flash-report FILE] [--record DIR]\n"
+  return "usage: sorvella [OPTION...]\n"
          "       sorvella --view-skeleton FILE.json [--atlas FILE.atlas] [--animation NAME]\n"
          "       sorvella --view-particles FILE.plist\n"
-         "  --headless      draw offscreen with stepped time, as fast as possible; without a\n"
-         "                  script, play the built-in tour and write its screenshots\n"
-         "  --script FILE   run the scripted touches and checks in FILE, then quit\n"
-         "  --events FILE   write the events stream there (default: standard output)\n"
-         "  --start PLACE   for development: begin at title, map, bath, beach-spa, pool, makeover,\n"
-         "                  dress-up or party (party:N shows the spa's lights and tub design N)\n"
-         "  --frame-times FILE  write one line per frame: game time, then the CPU milliseconds\n"
-         "                  of update, draw and swap\n"
-         "  --flash-report FILE  count the flashes of every frame drawn; write the worst second\n"
-         "                  of each scene there\n"
-         "  --record DIR    keep every frame drawn, reduced to 256 x 192, as DIR/NNNNNN.png\n";
+         "Plays Sorvella, a care-and-dress-up game for children: in a window (the left mouse button\n"
+         "is the finger, Escape or Backspace the back key, F11 full screen), or headless.\n"
+         "\n"
+         "Playing:\n"
+         "  --size WxH         the window (or the headless surface) in pixels; default 1024x768\n"
+         "  --lang CODE        the device language the game starts with, a two-letter code (it, de...)\n"
+         "  --data-dir DIR     where settings and saved pictures are kept; default\n"
+         "                     $XDG_DATA_HOME/sorvella, else ~/.local/share/sorvella\n"
+         "  --assets DIR       where pictures and sounds are read; default the installed or built\n"
+         "                     asset folder\n"
+         "  --start PLACE      for development: begin at title, map, bath, beach-spa, pool, makeover,\n"
+         "                     dress-up or party (party:N: after a beach spa with lights and tub N)\n"
+         "\n"
+         "Headless runs and scripts:\n"
+         "  --headless         draw offscreen with stepped time, as fast as possible; without a\n"
+         "                     script, play the built-in tour and write a screenshot of each scene\n"
+         "  --tour-dir DIR     where the tour writes its screenshots; default DATA-DIR/tour\n"
+         "  --script FILE      play the touches and checks in FILE (see docs/desktop.md), then quit\n"
+         "  --seed N           the random source's seed; headless and scripted runs use 1 without it\n"
+         "  --events FILE      write the events stream (scenes, sounds, host calls, log lines) to\n"
+         "                     FILE; headless and scripted runs write it to standard output without\n"
+         "                     it, a window writes it nowhere\n"
+         "  --frame-times FILE one line per frame: game time, the milliseconds of update, draw and\n"
+         "                     swap, the frame's CPU time, and the pixels it filled, in screen-fulls\n"
+         "  --flash-report FILE  count the flashes of every frame drawn; write the worst second of\n"
+         "                     each scene there\n"
+         "  --record DIR       keep every frame drawn, reduced to 256 x 192, as DIR/NNNNNN.png\n"
+         "\n"
+         "Viewers for artists' files (instead of the game):\n"
+         "  --view-skeleton FILE.json   show a skeleton; --atlas FILE.atlas (default: the .json's\n"
+         "                     name with .atlas) and --animation NAME (default: its first)\n"
+         "  --view-particles FILE.plist show a particle description\n"
+         "\n"
+         "  --help, -h         show this text and exit\n"
+         "  --version          print the version and exit\n"
+         "\n"
+         "Exit status: 0 when the game or the script ran to its end, 1 when a script's expectation\n"
+         "or action failed (or the game could not start), 2 for bad usage (an unknown option, a bad\n"
+         "value, a malformed script, a missing asset folder, no display without --headless).\n";
 }
+
+const char* versionText() { return "sorvella " SORVELLA_VERSION "\n"; }
 
 std::string defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -78,6 +110,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--events") {

@@ -24,12 +24,15 @@ struct Options {
   std::string viewSkeleton, atlas, animation;  // --view-skeleton FILE.json [--atlas] [--animation]
   std::string viewParticles;                   // --view-particles FILE.plist
   bool help = false;
+  bool version = false;  // --version
 };
 
 /// Reads argv; false with `error` naming the bad argument.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
-/// The usage text for --help and errors.
+/// The usage text for --help: every option, and the exit status.
 const char* usageText();
+/// "sorvella VERSION" and a new line, for --version.
+const char* versionText();
 /// The writable directory when --data-dir is not given: $XDG_DATA_HOME/sorvella, else
 /// ~/.local/share/sorvella.
 std::string defaultDataDir();

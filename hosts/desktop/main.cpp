@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::fputs(desktop::usageText(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(desktop::versionText(), stdout);
+    return 0;
+  }
   std::vector<desktop::ScriptCommand> script;
   if (!options.script.empty()) {
     std::error_code ec;

@@ -90,3 +90,42 @@ TEST(Options, TheWritableDirectoryFollowsXdg) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every option the command line takes, with a value where it wants one: --help must explain each.
+TEST(Options, HelpExplainsEveryOptionAndTheExitStatus) {
+  struct Case {
+    const char* option;
+    const char* value;  // null: a flag
+  };
+  const Case cases[] = {
+      {"--headless", nullptr},       {"--script", "s.txt"},        {"--seed", "3"},
+      {"--events", "e.txt"},         {"--data-dir", "d"},          {"--assets", "a"},
+      {"--size", "800x600"},         {"--lang", "it"},             {"--tour-dir", "t"},
+      {"--start", "bath"},           {"--frame-times", "f.txt"},   {"--flash-report", "r.txt"},
+      {"--record", "rec"},           {"--view-skeleton", "a.json"}, {"--view-particles", "p.plist"},
+      {"--help", nullptr},           {"--version", nullptr},
+  };
+  const std::string help = usageText();
+  for (const Case& c : cases) {
+    Options o;
+    std::string e;
+    std::vector<const char*> args = {c.option};
+    if (c.value) args.push_back(c.value);
+    EXPECT_TRUE(parse(args, o, e)) << c.option << ": " << e;
+    const bool named = help.find(std::string(c.option) + " ") != std::string::npos ||
+                       help.find(std::string(c.option) + ",") != std::string::npos;
+    EXPECT_TRUE(named) << c.option << " is not in --help";
+  }
+  for (const char* also : {"--atlas", "--animation", "Exit status", "0 when", "1 when", "2 for bad usage"}) {
+    EXPECT_NE(help.find(also), std::string::npos) << also;
+  }
+  Options v;
+  std::string e;
+  ASSERT_TRUE(parse({"--version"}, v, e));
+  EXPECT_TRUE(v.version);
+  EXPECT_EQ(std::string(versionText()).rfind("sorvella ", 0), 0u);
+}
+
+}  // namespace

@@ -409,3 +409,43 @@ TEST(Window, FullScreenAndBackKeepsPlayingStretched) {
 }
 
 }  // namespace
+
+namespace {
+
+// Played by hand, without --events, the terminal stays quiet: no events stream, no log lines (the
+// analytics hit that cannot connect included). The title is waited for by what the window shows.
+TEST(Window, PlayedByHandTheTerminalStaysQuiet) {
+  if (!haveX()) GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing (tools/deps/desktop.txt)";
+  const fs::path dir = freshDir("window-quiet");
+  XServer x(false);
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+  // The shell passes on the last of two same-named variables: the window's are set on its command.
+  const std::string command = "exec env DISPLAY=" + x.display() +
+                              " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" + SORVELLA_SORVELLA_EXE +
+                              "' --size 320x240 --data-dir '" +
+                              (dir / "data").string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
+  const pid_t pid = spawn({"sh", "-c", command}, {});
+  ASSERT_GT(pid, 0);
+  std::string window;
+  waitFor([&] {
+    window = capture(x.at("xdotool search --name '^Sorvella$' 2>/dev/null"));
+    window = window.substr(0, window.find('\n'));
+    return !window.empty();
+  }, kStartSeconds);
+  ASSERT_FALSE(window.empty()) << "no window named Sorvella";
+  // The title is drawn (its middle is not black) and has had a moment to send its analytics hit.
+  int drawnFrames = 0;
+  waitFor([&] {
+    const WindowPicture pic = grab(x, window, dir / "window.xwd");
+    if (pic.width > 0 && pic.at(pic.width / 2, pic.height / 2) != 0) ++drawnFrames;
+    return drawnFrames >= 20;
+  }, kStartSeconds);
+  EXPECT_GE(drawnFrames, 20) << "the title never showed";
+  const int status = stop(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(slurp(out), "") << "standard output";
+  EXPECT_EQ(slurp(err), "") << "standard error";
+}
+
+}  // namespace

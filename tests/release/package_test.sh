@@ -42,6 +42,9 @@ grep -q "/usr/share/sorvella/review" "$scratch/contents.txt" && fail "the genera
 
 dpkg -x "$deb" "$scratch/root"
 exe="$scratch/root/usr/games/sorvella"
+version="$("$exe" --version)" || fail "--version"
+[ "$version" = "sorvella $(dpkg-deb -f "$deb" Version)" ] || fail "--version says \"$version\""
+"$exe" --help | grep -q -- "--tour-dir" || fail "--help"
 # The installed executable must read the installed assets, not the build's: take the title's
 # background out of the installed copy and the tour must say it could not be loaded.
 rm "$scratch/root/usr/share/sorvella/main_bg01.png"
