@@ -1,6 +1,7 @@
 #include "shell/HostEntry.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -95,8 +96,12 @@ void hostScaleMyView(const char* text) {
   if (!squeeze) {
     // The scene keeps the last squeeze a banner could have asked for: one odd value must never
     // leave a screen too small to touch.
-    engine::log("ScaleMyView \"%.40s\" ignored: a banner takes 0 to a third of the height; the view "
-                "stays at %.0f %%", said.c_str(), static_cast<double>(ScalePixels.load()));
+    std::string shown = said.substr(0, 40);  // one short line, whatever the host sent
+    for (char& c : shown) {
+      if (static_cast<unsigned char>(c) < ' ') c = '?';
+    }
+    engine::log("ScaleMyView \"%s\" ignored: a banner takes 0 to a third of the height; the view "
+                "stays at %.0f %%", shown.c_str(), static_cast<double>(std::fabs(ScalePixels.load())));
     return;
   }
   ScalePixels = *squeeze;

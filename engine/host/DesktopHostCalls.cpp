@@ -58,15 +58,17 @@ std::string copyPicture(const std::string& source, const std::filesystem::path& 
   std::error_code ec;
   fs::create_directories(dir, ec);
   fs::path target;
-  bool overEmpty = false;
-  for (int n = 0; n < 1000; ++n) {
+  bool found = false, overEmpty = false;
+  for (int n = 0; n < 1000 && !found; ++n) {
     target = dir / nameFor(n);
     const fs::file_status st = fs::symlink_status(target, ec);
-    if (st.type() == fs::file_type::not_found) break;
-    if (st.type() == fs::file_type::regular && fs::file_size(target, ec) == 0 && !ec) {
-      overEmpty = true;
-      break;
-    }
+    found = st.type() == fs::file_type::not_found;
+    overEmpty = st.type() == fs::file_type::regular && fs::file_size(target, ec) == 0 && !ec;
+    found = found || overEmpty;
+  }
+  if (!found) {
+    log("picture %s not copied to %s: every name up to it is taken", source.c_str(), target.c_str());
+    return "";
   }
   std::ifstream in(source, std::ios::binary);
   std::ostringstream bytes;

@@ -184,6 +184,9 @@ TEST(Lifecycle, OnlySqueezesABannerCanAskForAreTaken) {
     EXPECT_NEAR(main->getScaleY(), std::fabs(expected) / 100.0f, 1e-5);
     EXPECT_GE(main->getScaleY(), 0.67f - 1e-5) << "a scene too small to touch";
   }
+  // The host's text shows in one line of the log, however it was written.
+  hostScaleMyView("1\n2");
+  EXPECT_TRUE(d.logged("ScaleMyView \"1?2\" ignored"));
 }
 
 TEST(Lifecycle, ATouchOnASqueezedSceneHitsWhatItHitsUnsqueezed) {
