@@ -1,8 +1,13 @@
 #include "hosts/desktop/Host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cxxabi.h>
 #include <time.h>
+#if defined(SORVELLA_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -129,6 +134,33 @@ bool displayNamed() {
     if (v && *v) return true;
   }
   return false;
+}
+
+// Full screen is the window manager's to give: SDL asks it for one. Where none runs (a bare X
+// server) SDL still reports the screen's size while the window keeps its own, and the picture and
+// the mouse would be laid out for a size the window does not have. An EWMH window manager names
+// its check window on the root window.
+bool windowManagerRuns(SDL_Window* window) {
+#if defined(SORVELLA_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                     data && count == 1;
+  if (data) XFree(data);
+  return named;
+#else
+  (void)window;
+  return true;  // elsewhere the compositor is the window manager
+#endif
 }
 
 // SDL's video drivers that show nothing: it picks one of them when no display server answers.
@@ -414,6 +446,10 @@ bool DesktopHost::recreateContext() {
 void DesktopHost::toggleFullscreen() {
   if (!window_) return;
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!full && !windowManagerRuns(window_)) {
+    engine::log("desktop: full screen needs a window manager; the window keeps its size");
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

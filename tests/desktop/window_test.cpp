@@ -408,6 +408,28 @@ TEST(Window, FullScreenAndBackKeepsPlayingStretched) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
+// On a bare X server no window manager gives full screen: SDL would report the screen's size while
+// the window keeps its own, and the picture and the clicks would be laid out for the wrong size.
+// F11 says so and the window goes on as it was.
+TEST(Window, WithoutAWindowManagerFullScreenLeavesTheWindowAsItIs) {
+  if (!haveX() || !have("xwd")) GTEST_SKIP() << "Xvfb, xdotool, xwininfo or xwd missing";
+  const fs::path dir = freshDir("window-no-manager");
+  XServer x(false);
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  WindowGame game(x, dir);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
+  ASSERT_FALSE(game.window().empty());
+  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
+  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  const std::string refused = " log desktop: full screen needs a window manager";
+  game.key("F11");
+  ASSERT_TRUE(game.waitForLines(refused, 1)) << game.events();
+  // A resize after it still lands where it is drawn (and nothing was laid out for the screen).
+  expectPlaysAt(x, game, [&] { x.run("xdotool windowsize " + game.window() + " 800 450"); }, 800, 450, dir);
+  EXPECT_EQ(game.count(" log desktop: drawing at 1280 x 1024"), 0) << game.events();
+}
+
 }  // namespace
 
 namespace {
