@@ -1,7 +1,6 @@
 #include "hosts/desktop/Host.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <typeinfo>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -46,17 +44,6 @@ double now() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-std::string demangle(const char* mangled) {
-  int status = 0;
-  char* s = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string out = status == 0 && s ? s : mangled;
-  std::free(s);
-  // "sorvella::MainScreen" -> "MainScreen"
-  size_t colon = out.rfind("::");
-  if (colon != std::string::npos) out = out.substr(colon + 2);
-  return out;
-}
-
 bool makeParentFolder(const std::string& path, std::string& error) {
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (parent.empty()) return true;
@@ -70,14 +57,6 @@ bool makeParentFolder(const std::string& path, std::string& error) {
 }
 
 }  // namespace
-
-std::string sceneNameOf(const engine::Scene* scene) {
-  if (!scene) return "none";
-  for (const engine::Node* child : scene->getChildren()) {
-    if (dynamic_cast<const engine::Layer*>(child)) return demangle(typeid(*child).name());
-  }
-  return demangle(typeid(*scene).name());
-}
 
 DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {}
 
