@@ -2,7 +2,7 @@
 # configure and build first). `make bench` runs the benchmarks. `make soak` plays many seeds of
 # random play under AddressSanitizer + UBSan and checks each run (tools/soak/).
 JOBS ?= $(shell nproc)
-.PHONY: play test bench deps build asan-build asan-test soak clean web web-serve web-test
+.PHONY: play test bench deps build asan-build asan-test soak clean web web-serve web-test web-bench
 
 deps:
 	@bash tools/install-deps.sh
@@ -53,6 +53,11 @@ web-serve:
 web-test: build web
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
 	@node tests/web/run.js
+
+# The browser bundle's size, first frame and frame times beside the desktop's (bench/web).
+web-bench: build web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	@node bench/web/bench.js
 
 bench: build
 	@bash tools/bench.sh

@@ -55,6 +55,11 @@ EM_JS(void, sorvella_page_share, (const char* path), {
   const bytes = FS.readFile(UTF8ToString(path));
   window.sorvellaShare(new Blob([bytes], {type: 'image/png'}));
 });
+// frames=page: one line per frame, as the desktop's --frame-times writes them (game time, then the
+// frame's milliseconds: decoding, ticks and drawing together, as the browser can't tell them apart).
+EM_JS(void, sorvella_page_frame_time, (double gameTime, double ms), {
+  (window.sorvellaFrameTimes = window.sorvellaFrameTimes || []).push([gameTime, ms]);
+});
 EM_JS(void, sorvella_page_resume_audio, (), {
   if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state !== 'running') {
     Module.SDL2.audioContext.resume();
@@ -203,8 +208,13 @@ void WebHost::tick() {
 }
 
 void WebHost::step(double dt) {
+  const double t0 = emscripten_get_now();
   engine::Texture::decodeQueued(kDecodeBudgetMs);
   Director::shared().mainLoop(static_cast<float>(dt));
+  if (options_.frameTimes == "page") {
+    sorvella_page_frame_time(Director::shared().time(), emscripten_get_now() - t0 + inputMs_);
+  }
+  inputMs_ = 0;
   reportSceneChange();
   engine::web::persistBrowserStorageIfChanged();
 }
@@ -298,12 +308,14 @@ void WebHost::audioUnlocked() {
 void WebHost::touch(desktop::TouchPhase phase, engine::Vec2 design) {
   Director& d = Director::shared();
   const engine::Vec2 view = d.convertToUI(design);
+  const double t0 = emscripten_get_now();  // counted in the next frame: a tap may build a scene
   switch (phase) {
     case desktop::TouchPhase::Began: d.input().touchBegan(0, view); break;
     case desktop::TouchPhase::Moved: d.input().touchMoved(0, view); break;
     case desktop::TouchPhase::Ended: d.input().touchEnded(0, view); break;
     case desktop::TouchPhase::Cancelled: d.input().touchCancelled(0, view); break;
   }
+  inputMs_ += emscripten_get_now() - t0;
 }
 
 void WebHost::backKey() {

@@ -22,6 +22,7 @@
   if (params.get('events') === 'console') args.push('--events', 'console');
   if (params.has('lang')) args.push('--lang', params.get('lang'));
   if (params.has('start')) args.push('--start', params.get('start'));
+  if (params.get('frames') === 'page') args.push('--frame-times', 'page');
 
   let game = null;  // the module once main has run
 
