@@ -31,7 +31,11 @@ const SCRIPT_TIMEOUT_MS = 20 * 60 * 1000;
 // request fails is the network stack's: libcurl's text and timing on the desktop, the browser's
 // fetch here).
 const HOST_LINES = /^[0-9.]+ log (POST test1 completed|response code: .*|response failed|error buffer: .*|Success\. Thank You|Http Test, dump data: .*)$/;
-function comparable(lines) { return lines.filter((l) => l !== '' && !HOST_LINES.test(l)); }
+// The runner names the script by its path, which is each host's own.
+function comparable(lines) {
+  return lines.filter((l) => l !== '' && !HOST_LINES.test(l))
+    .map((l) => l.replace(/ log script \S+:(\d+): /, ' log script SCRIPT:$1: '));
+}
 
 function scriptList() {
   const wanted = process.env.WEB_TEST_SCRIPTS || 'bath/bath_full.txt';
@@ -46,7 +50,15 @@ function scriptList() {
   return out;
 }
 
-function desktopRun(script, seed, shotsDir) {
+// A script may say how it is played ("played with `--start party:2 --seed 1`"): both hosts play it so.
+function howPlayed(script) {
+  const text = fs.readFileSync(script, 'utf8');
+  const start = text.match(/--start (\S+?)[`\s]/);
+  const seed = text.match(/--start \S+ --seed (\d+)/);
+  return {start: start ? start[1] : null, seed: seed ? Number(seed[1]) : 1};
+}
+
+function desktopRun(script, seed, shotsDir, start) {
   const data = fs.mkdtempSync(path.join(work, 'desktop-'));
   const events = path.join(data, 'events.txt');
   let text = fs.readFileSync(script, 'utf8');
@@ -56,7 +68,7 @@ function desktopRun(script, seed, shotsDir) {
   let status = 0;
   try {
     execFileSync(desktop, ['--headless', '--script', copy, '--seed', String(seed), '--events', events,
-      '--data-dir', data], {stdio: ['ignore', 'ignore', 'pipe']});
+      '--data-dir', data].concat(start ? ['--start', start] : []), {stdio: ['ignore', 'ignore', 'pipe']});
   } catch (e) {
     status = e.status;
   }
@@ -84,10 +96,11 @@ async function newPage(browser, size = {width: 1024, height: 768}, options = {})
   return {context, page};
 }
 
-async function playScript(browser, rel, seed, size) {
+async function playScript(browser, rel, seed, size, start) {
   const {context, page} = await newPage(browser, size);
   try {
-    await page.goto(origin + '/index.html?nosw&seed=' + seed + '&script=/scripts/' + rel);
+    await page.goto(origin + '/index.html?nosw&seed=' + seed + (start ? '&start=' + start : '') +
+      '&script=/scripts/' + rel);
     await page.waitForFunction(() => window.sorvellaDone, null, {timeout: SCRIPT_TIMEOUT_MS, polling: 250});
     return await page.evaluate(async () => {
       const shots = {};
@@ -186,10 +199,18 @@ const pause = (ms) => new Promise((r) => setTimeout(r, ms));
     // Event streams: a smaller canvas draws the same game four times faster.
     for (const rel of scriptList()) {
       await check('the browser plays ' + rel + ' as the desktop does', async () => {
-        const want = desktopRun(path.join(scriptsDir, rel), 1);
-        const got = await playScript(browser, rel, 1, {width: 512, height: 384});
+        const how = howPlayed(path.join(scriptsDir, rel));
+        const want = desktopRun(path.join(scriptsDir, rel), how.seed, null, how.start);
+        const got = await playScript(browser, rel, how.seed, {width: 512, height: 384}, how.start);
         assert(got.status === want.status, 'exit status ' + got.status + ', the desktop\'s ' + want.status);
-        const diff = firstDifference(comparable(want.events), comparable(got.events));
+        const desk = comparable(want.events), page = comparable(got.events);
+        // At its exit the desktop shuts the game down, and what still sounds is stopped ("sfx stop
+        // N" at the last frame's time); the page plays on, so it never says those lines.
+        const stamp = (l) => Number(l.split(' ')[0]);
+        const extra = desk.slice(page.length);
+        const atExit = extra.length && extra.every((l) => stamp(l) === stamp(extra[0])) &&
+          (!page.length || stamp(extra[0]) >= stamp(page[page.length - 1]));
+        const diff = firstDifference(atExit ? desk.slice(0, page.length) : desk, page);
         assert(!diff, diff);
       });
     }
