@@ -31,10 +31,12 @@ const SCRIPT_TIMEOUT_MS = 20 * 60 * 1000;
 // request fails is the network stack's: libcurl's text and timing on the desktop, the browser's
 // fetch here).
 const HOST_LINES = /^[0-9.]+ log (POST test1 completed|response code: .*|response failed|error buffer: .*|Success\. Thank You|Http Test, dump data: .*)$/;
-// The runner names the script by its path, which is each host's own.
-function comparable(lines) {
+// The runner names the script by its path, and a saved picture by its place in the data folder:
+// each host's own.
+function comparable(lines, dataDir) {
   return lines.filter((l) => l !== '' && !HOST_LINES.test(l))
-    .map((l) => l.replace(/ log script \S+:(\d+): /, ' log script SCRIPT:$1: '));
+    .map((l) => l.replace(/ log script \S+:(\d+): /, ' log script SCRIPT:$1: ')
+      .split(dataDir + '/').join('DATA/'));
 }
 
 function scriptList() {
@@ -72,7 +74,7 @@ function desktopRun(script, seed, shotsDir, start) {
   } catch (e) {
     status = e.status;
   }
-  return {status, events: fs.readFileSync(events, 'utf8').split('\n')};
+  return {status, events: fs.readFileSync(events, 'utf8').split('\n'), data};
 }
 
 const results = [];
@@ -203,7 +205,7 @@ const pause = (ms) => new Promise((r) => setTimeout(r, ms));
         const want = desktopRun(path.join(scriptsDir, rel), how.seed, null, how.start);
         const got = await playScript(browser, rel, how.seed, {width: 512, height: 384}, how.start);
         assert(got.status === want.status, 'exit status ' + got.status + ', the desktop\'s ' + want.status);
-        const desk = comparable(want.events), page = comparable(got.events);
+        const desk = comparable(want.events, want.data), page = comparable(got.events, '/data');
         // At its exit the desktop shuts the game down, and what still sounds is stopped ("sfx stop
         // N" at the last frame's time); the page plays on, so it never says those lines.
         const stamp = (l) => Number(l.split(' ')[0]);
