@@ -70,7 +70,9 @@ function desktopRun(script, seed, shotsDir, start) {
   let status = 0;
   try {
     execFileSync(desktop, ['--headless', '--script', copy, '--seed', String(seed), '--events', events,
-      '--data-dir', data].concat(start ? ['--start', start] : []), {stdio: ['ignore', 'ignore', 'pipe']});
+      '--data-dir', data].concat(start ? ['--start', start] : []),
+    // A script's screenshots and dumps with plain names land in its data folder, nowhere else.
+    {cwd: data, stdio: ['ignore', 'ignore', 'pipe']});
   } catch (e) {
     status = e.status;
   }
