@@ -2,7 +2,7 @@
 # configure and build first). `make bench` runs the benchmarks. `make soak` plays many seeds of
 # random play under AddressSanitizer + UBSan and checks each run (tools/soak/).
 JOBS ?= $(shell nproc)
-.PHONY: play test bench deps build asan-build asan-test soak clean install package
+.PHONY: play test bench deps build asan-build asan-test soak clean install package web web-serve web-test web-bench
 
 deps:
 	@bash tools/install-deps.sh
@@ -51,6 +51,24 @@ install: build
 # The Debian package, build/sorvella_<version>_amd64.deb.
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/build/*.deb
+
+# The browser build (docs/web.md): build-web/site, served by `make web-serve` on
+# http://127.0.0.1:8080 and played in Debian's chromium by `make web-test` beside the desktop
+# runner. WEB_TEST_SCRIPTS=all plays every script of tests/scripts in both (a long run).
+web:
+	@JOBS=$(JOBS) bash tools/web/build.sh
+
+web-serve:
+	@node tests/web/serve.js --root build-web/site --port 8080
+
+web-test: build web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	@node tests/web/run.js
+
+# The browser bundle's size, first frame and frame times beside the desktop's (bench/web).
+web-bench: build web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	@node bench/web/bench.js
 
 bench: build
 	@bash tools/bench.sh

@@ -60,7 +60,9 @@ bool toPcmFormat(uint16_t sdl, PcmFormat& out) {
 
 }  // namespace
 
-SdlMixerAudio::SdlMixerAudio() {
+SdlMixerAudio::SdlMixerAudio() : SdlMixerAudio(true) {}
+
+SdlMixerAudio::SdlMixerAudio(bool backgroundDecoding) : backgroundDecoding_(backgroundDecoding) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log("audio: no audio device (%s); sounds are silent", SDL_GetError());
     return;
@@ -183,7 +185,7 @@ SdlMixerAudio::Sound* SdlMixerAudio::loadEffect(const std::string& file) {
   Sound& s = cache_[file];
   std::string path = assetPath(file);
   std::error_code ec;
-  if (ffmpegOnly(path) && std::filesystem::is_regular_file(path, ec)) {
+  if (backgroundDecoding_ && ffmpegOnly(path) && std::filesystem::is_regular_file(path, ec)) {
     s.decoding = true;
     toDecode_.push_back({file, std::move(path)});
     if (!worker_.joinable()) worker_ = startWorkerThread([this] { work(); });

@@ -27,6 +27,9 @@ class SdlMixerAudio : public AudioEngine {
   /// Opens the default audio device (SDL_AUDIODRIVER picks the driver). Without a device it logs
   /// one line and stays silent: every call still works and returns ids.
   SdlMixerAudio();
+  /// As above; with `backgroundDecoding` false the sounds FFmpeg reads are decoded on the game
+  /// thread when first wanted, like the others (a host without threads: the browser).
+  explicit SdlMixerAudio(bool backgroundDecoding);
   ~SdlMixerAudio() override;
 
   bool isOpen() const { return open_; }
@@ -99,6 +102,7 @@ class SdlMixerAudio : public AudioEngine {
   bool stopping_ = false;
   std::vector<std::string> failures_;  // background decodes' log lines, for the game thread
   std::thread worker_;                 // started with the first background decode
+  bool backgroundDecoding_ = true;
   size_t budget_ = 12u << 20;
   uint64_t starts_ = 0;
 

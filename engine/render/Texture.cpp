@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -156,7 +157,7 @@ class DecodePool {
   void add(std::shared_ptr<Texture::DecodeJob> job) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (workers_.empty()) start();
+      if (!started_) start();
       queue_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -175,14 +176,42 @@ class DecodePool {
     for (std::thread& t : workers) t.join();
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
+    started_ = false;
+  }
+  void setThreads(int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wanted_ = count;
+  }
+  // The game thread takes queued jobs itself, oldest first, while the budget lasts.
+  int decodeQueued(double budgetMs) {
+    const auto begin = std::chrono::steady_clock::now();
+    int decoded = 0;
+    for (;;) {
+      std::shared_ptr<Texture::DecodeJob> job;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) break;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (job->claim()) {
+        job->run();
+        ++decoded;
+      }
+      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
+      if (spent.count() >= budgetMs) break;
+    }
+    return decoded;
   }
 
  private:
   void start() {
     // SDL_image sets up its PNG support on first use; done here, before any worker decodes.
     IMG_Init(IMG_INIT_PNG);
+    started_ = true;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned count = std::clamp(cores - 1, 1u, 2u);
+    const unsigned count =
+        wanted_ >= 0 ? static_cast<unsigned>(wanted_) : std::clamp(cores - 1, 1u, 2u);
     // Workers that free SDL's per-thread error text at their end: a broken picture leaves one.
     for (unsigned i = 0; i < count; ++i) workers_.push_back(startWorkerThread([this] { work(); }));
   }
@@ -205,6 +234,8 @@ class DecodePool {
   std::deque<std::shared_ptr<Texture::DecodeJob>> queue_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
+  bool started_ = false;
+  int wanted_ = -1;
 };
 
 }  // namespace
@@ -281,6 +312,10 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
 }
 
 void Texture::stopDecoders() { DecodePool::shared().stop(); }
+
+void Texture::setDecoderThreads(int count) { DecodePool::shared().setThreads(count); }
+
+int Texture::decodeQueued(double budgetMs) { return DecodePool::shared().decodeQueued(budgetMs); }
 
 Texture::~Texture() {
   if (job_) job_->claim();  // a job nobody started is never decoded

@@ -90,6 +90,14 @@ class Texture : public Ref {
   /// one are decoded on the game thread if their pixels are wanted. The next picture from a file
   /// starts the workers again. Called at shutdown, so no worker outlives the engine.
   static void stopDecoders();
+  /// How many decoder workers pictures from files get: -1 (the default) one or two, leaving a
+  /// core to the game thread; 0 none, for a host without threads (the browser), whose pictures
+  /// wait in the queue for decodeQueued(). Set before the first picture.
+  static void setDecoderThreads(int count);
+  /// Decodes queued pictures on the calling (game) thread, in the order they were made, until
+  /// `budgetMs` has passed (at least one, when any waits); returns how many it decoded. With
+  /// no workers, a host calls it every frame so a scene's pictures are ready before they show.
+  static int decodeQueued(double budgetMs);
 
   struct DecodeJob;
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <cxxabi.h>
 #include <time.h>
 #if defined(SORVELLA_X11)
 #include <X11/Xatom.h>
@@ -16,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <typeinfo>
 
 #include <sys/stat.h>
 
@@ -73,17 +71,6 @@ double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-std::string demangle(const char* mangled) {
-  int status = 0;
-  char* s = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string out = status == 0 && s ? s : mangled;
-  std::free(s);
-  // "sorvella::MainScreen" -> "MainScreen"
-  size_t colon = out.rfind("::");
-  if (colon != std::string::npos) out = out.substr(colon + 2);
-  return out;
 }
 
 // Makes the folder a file goes into. Inside the current folder's tree every missing folder is
@@ -170,14 +157,6 @@ bool showsNothing(const char* driver) {
 }
 
 }  // namespace
-
-std::string sceneNameOf(const engine::Scene* scene) {
-  if (!scene) return "none";
-  for (const engine::Node* child : scene->getChildren()) {
-    if (dynamic_cast<const engine::Layer*>(child)) return demangle(typeid(*child).name());
-  }
-  return demangle(typeid(*scene).name());
-}
 
 DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {}
 

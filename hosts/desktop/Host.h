@@ -11,6 +11,7 @@
 
 #include "hosts/desktop/FlashRecorder.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/SceneDump.h"
 #include "hosts/desktop/Script.h"
 
 struct SDL_Window;
@@ -21,10 +22,6 @@ class Scene;
 }
 
 namespace desktop {
-
-/// The name the events stream gives a scene: the class of its screen layer (its first child that
-/// is not a plain node), else the scene's own class.
-std::string sceneNameOf(const engine::Scene* scene);
 
 class DesktopHost : public ScriptTarget {
  public:

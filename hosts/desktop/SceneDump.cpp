@@ -1,15 +1,33 @@
 #include "hosts/desktop/SceneDump.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/core/Node.h"
 #include "engine/core/NodeDescription.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Layer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace desktop {
 namespace {
+
+std::string demangle(const char* mangled) {
+  int status = 0;
+  char* s = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = status == 0 && s ? s : mangled;
+  std::free(s);
+  // "sorvella::MainScreen" -> "MainScreen"
+  size_t colon = out.rfind("::");
+  if (colon != std::string::npos) out = out.substr(colon + 2);
+  return out;
+}
+
 
 void quoted(std::string& out, const std::string& s) {
   out += '"';
@@ -123,6 +141,14 @@ void node(std::string& out, const engine::Node& n, int depth) {
 }
 
 }  // namespace
+
+std::string sceneNameOf(const engine::Scene* scene) {
+  if (!scene) return "none";
+  for (const engine::Node* child : scene->getChildren()) {
+    if (dynamic_cast<const engine::Layer*>(child)) return demangle(typeid(*child).name());
+  }
+  return demangle(typeid(*scene).name());
+}
 
 std::string dumpNodeTree(const engine::Node& root) {
   std::string out;

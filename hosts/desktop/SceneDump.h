@@ -6,11 +6,16 @@
 
 namespace engine {
 class Node;
+class Scene;
 }
 
 namespace desktop {
 
 /// The subtree of `root` as indented JSON text.
 std::string dumpNodeTree(const engine::Node& root);
+
+/// The name the events stream gives a scene: the class of its screen layer (its first child that
+/// is not a plain node), else the scene's own class.
+std::string sceneNameOf(const engine::Scene* scene);
 
 }  // namespace desktop

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"
@@ -159,179 +162,250 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
   return true;
 }
 
-int runScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName,
-              ScriptTarget& target, std::string* failure) {
-  bool down = false;
-  bool havePoint = false;
-  engine::Vec2 last;
-  auto event = [&](TouchPhase phase, engine::Vec2 p) {
-    target.touch(phase, p);
-    target.frame();
-    last = p;
-    havePoint = true;
-    if (phase == TouchPhase::Began) down = true;
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) down = false;
-  };
-  // The finger goes down where it is (or at `start`) unless it is down already.
-  auto press = [&](engine::Vec2 start) {
-    if (!down) event(TouchPhase::Began, havePoint ? last : start);
-  };
-  auto moveTo = [&](engine::Vec2 to, int n) {
-    press(to);
-    engine::Vec2 from = last;
+ScriptPlayer::ScriptPlayer(const std::vector<ScriptCommand>& commands, std::string scriptName,
+                           ScriptTarget& target)
+    : commands_(commands), scriptName_(std::move(scriptName)), target_(target) {}
+
+void ScriptPlayer::frame() {
+  target_.frame();
+  ++frames_;
+}
+
+void ScriptPlayer::event(TouchPhase phase, engine::Vec2 p) {
+  target_.touch(phase, p);
+  frame();
+  last_ = p;
+  havePoint_ = true;
+  if (phase == TouchPhase::Began) down_ = true;
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) down_ = false;
+}
+
+void ScriptPlayer::next(std::vector<Piece> pieces) {
+  pending_.insert(pending_.begin(), std::make_move_iterator(pieces.begin()),
+                  std::make_move_iterator(pieces.end()));
+}
+
+void ScriptPlayer::moveTo(engine::Vec2 to, int n) {
+  // The finger goes down where it is (or at `to`) unless it is down already; the moves start
+  // from wherever it then is.
+  std::vector<Piece> pieces;
+  pieces.push_back([this, to, n] {
+    if (!down_) event(TouchPhase::Began, havePoint_ ? last_ : to);
+    const engine::Vec2 from = last_;
+    std::vector<Piece> moves;
     for (int i = 1; i <= n; ++i) {
-      float t = static_cast<float>(i) / static_cast<float>(n);
-      event(TouchPhase::Moved, from + (to - from) * t);
+      const float t = static_cast<float>(i) / static_cast<float>(n);
+      moves.push_back([this, from, to, t] { event(TouchPhase::Moved, from + (to - from) * t); });
     }
+    next(std::move(moves));
+  });
+  next(std::move(pieces));
+}
+
+ScriptPlayer::Piece ScriptPlayer::waitFrames(long left) {
+  return [this, left] {
+    frame();
+    if (left > 1 && !target_.stopped()) next({waitFrames(left - 1)});
   };
+}
+
+void ScriptPlayer::fail(int line, const std::string& why) {
+  failure_ = "script " + scriptName_ + ":" + std::to_string(line) + ": " + why;
+  engine::log("%s", failure_.c_str());
+  status_ = 1;
+  pending_.clear();
+}
+
+bool ScriptPlayer::step() {
+  const uint64_t before = frames_;
+  while (status_ < 0 && frames_ == before) {
+    if (!pending_.empty()) {
+      Piece piece = std::move(pending_.front());
+      pending_.pop_front();
+      piece();
+      continue;
+    }
+    if (next_ == commands_.size()) {
+      status_ = 0;
+      break;
+    }
+    const ScriptCommand& c = commands_[next_++];
+    if (target_.stopped()) {
+      fail(c.line, "stopped before this line (the window was closed)");
+      break;
+    }
+    std::string error = start(c);
+    if (!error.empty()) fail(c.line, error);
+  }
+  return status_ < 0;
+}
+
+// Carries out what a command does at once and queues the touches and frames that follow, each
+// piece played in its own turn of step(); returns what went wrong, "" when nothing did.
+std::string ScriptPlayer::start(const ScriptCommand& c) {
+  std::string error;
+  const engine::Vec2 p{c.n[0], c.n[1]};
+  auto touchAt = [this](TouchPhase phase, engine::Vec2 at) -> Piece {
+    return [this, phase, at] { event(phase, at); };
+  };
+  auto aFrame = [this]() -> Piece { return [this] { frame(); }; };
   // The node a node command aims at, reported on the events stream; the middle of the design
   // screen when the scene shows nothing to reach.
-  auto aim = [&](PickKind kind, float k) {
-    NodePick p;
-    if (!target.pick(kind, static_cast<std::uint64_t>(k), p)) p = {{512, 384}, "(nothing)"};
-    return p;
+  auto aim = [this](PickKind kind, float k) {
+    NodePick pick;
+    if (!target_.pick(kind, static_cast<std::uint64_t>(k), pick)) pick = {{512, 384}, "(nothing)"};
+    return pick;
   };
-  auto said = [](const NodePick& p) {
+  auto said = [](const NodePick& pick) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, " %.0f %.0f", p.at.x, p.at.y);
-    return "\"" + p.what + "\"" + buf;
+    std::snprintf(buf, sizeof buf, " %.0f %.0f", pick.at.x, pick.at.y);
+    return "\"" + pick.what + "\"" + buf;
   };
-  for (const ScriptCommand& c : commands) {
-    std::string error;
-    if (target.stopped()) {
-      std::string text = "script " + scriptName + ":" + std::to_string(c.line) +
-                         ": stopped before this line (the window was closed)";
-      engine::log("%s", text.c_str());
-      if (failure) *failure = text;
-      return 1;
+  switch (c.op) {
+    case Op::Wait: {
+      const long frames = std::lround(c.n[0] / target_.frameInterval());
+      if (frames > 0) pending_.push_back(waitFrames(frames));
+      break;
     }
-    const engine::Vec2 p{c.n[0], c.n[1]};
-    switch (c.op) {
-      case Op::Wait: {
-        long frames = std::lround(c.n[0] / target.frameInterval());
-        // The window closed (or the process was asked to stop) ends a long wait as well.
-        for (long i = 0; i < frames && !target.stopped(); ++i) target.frame();
-        break;
+    case Op::Tap:
+      pending_.push_back(touchAt(TouchPhase::Began, p));
+      pending_.push_back(touchAt(TouchPhase::Ended, p));
+      break;
+    case Op::Down:
+      pending_.push_back(touchAt(TouchPhase::Began, p));
+      break;
+    case Op::Move:
+      pending_.push_back(touchAt(TouchPhase::Moved, p));
+      break;
+    case Op::Up:
+      pending_.push_back(touchAt(TouchPhase::Ended, p));
+      break;
+    case Op::Cancel:  // where the finger last was (a finger that is up hears nothing)
+      pending_.push_back([this] { event(TouchPhase::Cancelled, last_); });
+      break;
+    case Op::MoveTo:
+      moveTo(p, c.count);
+      break;
+    case Op::Rub: {
+      const float r = c.n[2];
+      auto onCircle = [p, r](int i) {
+        float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;
+        return engine::Vec2{p.x + r * std::cos(a), p.y + r * std::sin(a)};
+      };
+      pending_.push_back([this, at = onCircle(0)] {
+        if (!down_) event(TouchPhase::Began, at);
+      });
+      for (int i = 1; i <= c.count; ++i) pending_.push_back(touchAt(TouchPhase::Moved, onCircle(i)));
+      break;
+    }
+    case Op::Drag: {
+      const engine::Vec2 to{c.n[2], c.n[3]};
+      const int n = c.count;
+      pending_.push_back(touchAt(TouchPhase::Began, p));
+      pending_.push_back([this, to, n] {
+        moveTo(to, n);
+        pending_.insert(pending_.begin() + 1, [this, to] { event(TouchPhase::Ended, to); });
+      });
+      break;
+    }
+    case Op::Back:
+      target_.backKey();
+      pending_.push_back(aFrame());
+      break;
+    case Op::Background:
+      target_.enterBackground();
+      down_ = false;  // going to the background cancels the finger
+      pending_.push_back(aFrame());
+      break;
+    case Op::Foreground:
+      target_.enterForeground();
+      pending_.push_back(aFrame());
+      break;
+    case Op::Host:
+      if (!target_.hostCallback(c.text, c.arg, error)) break;
+      pending_.push_back(aFrame());
+      break;
+    case Op::Screenshot:
+      target_.screenshot(c.text, error);
+      break;
+    case Op::Dump:
+      target_.dump(c.text, error);
+      break;
+    case Op::LoseContext:
+      if (target_.loseContext(error)) pending_.push_back(aFrame());
+      break;
+    case Op::ExpectScene: {
+      std::string running = target_.sceneName();
+      if (running != c.text) {
+        error = "expected scene \"" + c.text + "\", the running scene is \"" + running + "\"";
       }
-      case Op::Tap:
-        event(TouchPhase::Began, p);
-        event(TouchPhase::Ended, p);
-        break;
-      case Op::Down:
-        event(TouchPhase::Began, p);
-        break;
-      case Op::Move:
-        event(TouchPhase::Moved, p);
-        break;
-      case Op::Up:
-        event(TouchPhase::Ended, p);
-        break;
-      case Op::Cancel:  // where the finger last was (a finger that is up hears nothing)
-        event(TouchPhase::Cancelled, last);
-        break;
-      case Op::MoveTo:
-        moveTo(p, c.count);
-        break;
-      case Op::Rub: {
-        const float r = c.n[2];
-        auto onCircle = [&](int i) {
-          float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;
-          return engine::Vec2{p.x + r * std::cos(a), p.y + r * std::sin(a)};
-        };
-        if (!down) event(TouchPhase::Began, onCircle(0));
-        for (int i = 1; i <= c.count; ++i) event(TouchPhase::Moved, onCircle(i));
-        break;
-      }
-      case Op::Drag:
-        event(TouchPhase::Began, p);
-        moveTo({c.n[2], c.n[3]}, c.count);
-        event(TouchPhase::Ended, {c.n[2], c.n[3]});
-        break;
-      case Op::Back:
-        target.backKey();
-        target.frame();
-        break;
-      case Op::Background:
-        target.enterBackground();
-        down = false;  // going to the background cancels the finger
-        target.frame();
-        break;
-      case Op::Foreground:
-        target.enterForeground();
-        target.frame();
-        break;
-      case Op::Host:
-        if (!target.hostCallback(c.text, c.arg, error)) break;
-        target.frame();
-        break;
-      case Op::Screenshot:
-        target.screenshot(c.text, error);
-        break;
-      case Op::Dump:
-        target.dump(c.text, error);
-        break;
-      case Op::LoseContext:
-        if (target.loseContext(error)) target.frame();
-        break;
-      case Op::ExpectScene: {
-        std::string running = target.sceneName();
-        if (running != c.text) {
-          error = "expected scene \"" + c.text + "\", the running scene is \"" + running + "\"";
-        }
-        break;
-      }
-      case Op::Memory:
-        // Pictures no node uses any more go first (as the settings panel's save does): what is
-        // left is what the running game holds, not what the cache happened to keep.
-        engine::TextureCache::shared().removeUnusedTextures();
-        engine::emitEvent("memory", std::to_string(engine::residentBytes()) + heapInUse());
-        break;
-      case Op::TapNode: {
-        const NodePick at = aim(PickKind::Touchable, c.n[0]);
+      break;
+    }
+    case Op::Memory:
+      // Pictures no node uses any more go first (as the settings panel's save does): what is
+      // left is what the running game holds, not what the cache happened to keep.
+      engine::TextureCache::shared().removeUnusedTextures();
+      engine::emitEvent("memory", std::to_string(engine::residentBytes()) + heapInUse());
+      break;
+    case Op::TapNode:
+      pending_.push_back([this, aim, said, k = c.n[0]] {
+        const NodePick at = aim(PickKind::Touchable, k);
         engine::emitEvent("pick", "tap " + said(at));
         event(TouchPhase::Began, at.at);
-        event(TouchPhase::Ended, at.at);
-        break;
-      }
-      case Op::DragNode: {
-        // The target is chosen once the finger is down: a scene may show where a tool goes only
-        // while it is held, so what appears then is aimed at more often.
-        const NodePick from = aim(PickKind::Tool, c.n[0]);
-        target.noteShownNodes();
+        next({[this, at] { event(TouchPhase::Ended, at.at); }});
+      });
+      break;
+    case Op::DragNode:
+      // The target is chosen once the finger is down: a scene may show where a tool goes only
+      // while it is held, so what appears then is aimed at more often.
+      pending_.push_back([this, aim, said, k = c.n[0], j = c.n[1], n = c.count] {
+        const NodePick from = aim(PickKind::Tool, k);
+        target_.noteShownNodes();
         event(TouchPhase::Began, from.at);
-        const NodePick to = aim(PickKind::Target, c.n[1]);
-        engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
-        moveTo(to.at, c.count);
-        event(TouchPhase::Ended, to.at);
-        break;
-      }
-      case Op::RubNode: {
-        const NodePick from = aim(PickKind::Tool, c.n[0]);
-        target.noteShownNodes();
+        next({[this, aim, said, from, j, n] {
+          const NodePick to = aim(PickKind::Target, j);
+          engine::emitEvent("pick", "drag " + said(from) + " to " + said(to));
+          moveTo(to.at, n);
+          pending_.insert(pending_.begin() + 1, [this, to] { event(TouchPhase::Ended, to.at); });
+        }});
+      });
+      break;
+    case Op::RubNode:
+      pending_.push_back([this, aim, said, k = c.n[0], j = c.n[1], r = c.n[2], n = c.count] {
+        const NodePick from = aim(PickKind::Tool, k);
+        target_.noteShownNodes();
         event(TouchPhase::Began, from.at);
-        const NodePick to = aim(PickKind::Target, c.n[1]);
-        engine::emitEvent("pick", "rub " + said(from) + " on " + said(to));
-        const float r = c.n[2];
-        moveTo({to.at.x + r, to.at.y}, kRubApproachMoves);
-        for (int i = 1; i <= c.count; ++i) {
-          float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;
-          event(TouchPhase::Moved, {to.at.x + r * std::cos(a), to.at.y + r * std::sin(a)});
-        }
-        event(TouchPhase::Ended, last);
-        break;
-      }
-      case Op::LeftLines:
-        target.showLeftScenes();
-        break;
-    }
-    if (!error.empty()) {
-      std::string text = "script " + scriptName + ":" + std::to_string(c.line) + ": " + error;
-      engine::log("%s", text.c_str());
-      if (failure) *failure = text;
-      return 1;
-    }
+        next({[this, aim, said, from, j, r, n] {
+          const NodePick to = aim(PickKind::Target, j);
+          engine::emitEvent("pick", "rub " + said(from) + " on " + said(to));
+          std::vector<Piece> rub;
+          for (int i = 1; i <= n; ++i) {
+            float a = 2 * engine::kPi * static_cast<float>(i) / kRubMovesPerTurn;
+            rub.push_back(
+                [this, at = engine::Vec2{to.at.x + r * std::cos(a), to.at.y + r * std::sin(a)}] {
+                  event(TouchPhase::Moved, at);
+                });
+          }
+          rub.push_back([this] { event(TouchPhase::Ended, last_); });
+          next(std::move(rub));
+          moveTo({to.at.x + r, to.at.y}, kRubApproachMoves);
+        }});
+      });
+      break;
+    case Op::LeftLines:
+      target_.showLeftScenes();
+      break;
   }
-  return 0;
+  return error;
+}
+
+int runScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName,
+              ScriptTarget& target, std::string* failure) {
+  ScriptPlayer player(commands, scriptName, target);
+  while (player.step()) {
+  }
+  if (failure && player.status() != 0) *failure = player.failure();
+  return player.status();
 }
 
 }  // namespace desktop

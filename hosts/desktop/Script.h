@@ -3,6 +3,8 @@
 // Main (game) thread only.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,46 @@ class ScriptTarget {
   virtual void noteShownNodes() {}
   /// From now on the events stream repeats what a fading-out scene does as `left NAME ...` lines.
   virtual void showLeftScenes() {}
+};
+
+/// Plays a script one frame at a time, for hosts whose frames are driven from outside (the
+/// browser's): each step() plays up to and including the next frame the script takes.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(const std::vector<ScriptCommand>& commands, std::string scriptName,
+               ScriptTarget& target);
+  /// Plays until one frame has been taken; false once the script has ended (passed or failed),
+  /// true while there is more to play.
+  bool step();
+  /// -1 while playing, then 0 when every line passed, 1 after the first failed check or action.
+  int status() const { return status_; }
+  /// "script FILE:LINE: ..." for the failed line (logged when it failed); "" otherwise.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  using Piece = std::function<void()>;
+  std::string start(const ScriptCommand& c);
+  void frame();
+  void event(TouchPhase phase, engine::Vec2 p);
+  void moveTo(engine::Vec2 to, int n);
+  /// Puts pieces at the front of what is still to play, in their order.
+  void next(std::vector<Piece> pieces);
+  /// `left` frames, one a turn, queued one at a time (a long wait holds one piece, not one per
+  /// frame); the window closing or the process asked to stop ends it.
+  Piece waitFrames(long left);
+  void fail(int line, const std::string& why);
+
+  const std::vector<ScriptCommand>& commands_;
+  std::string scriptName_;
+  ScriptTarget& target_;
+  std::deque<Piece> pending_;  // what the current command still has to play
+  size_t next_ = 0;            // the next command to start
+  int status_ = -1;
+  std::string failure_;
+  std::uint64_t frames_ = 0;
+  bool down_ = false;
+  bool havePoint_ = false;
+  engine::Vec2 last_;
 };
 
 /// Plays the commands in order. Returns 0, or 1 after logging "script FILE:LINE: ..." for the

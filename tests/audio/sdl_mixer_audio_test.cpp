@@ -375,6 +375,24 @@ TEST_F(SdlMixerAudioTest, WhatFfmpegDecodesStartsWhenReadyUnlessStoppedMeanwhile
   EXPECT_EQ(listen().peak(), 0);
 }
 
+// Without background decoding (a host without threads: the browser) an m4a is decoded on the game
+// thread when it is first wanted: it sounds from the call on, no worker involved.
+TEST_F(SdlMixerAudioTest, WithoutBackgroundDecodingAnM4aIsDecodedWhenWanted) {
+  if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed: it makes the test file";
+  std::string cmd =
+      "ffmpeg -nostdin -y -loglevel error -f lavfi -i 'sine=frequency=440:duration=1' "
+      "-c:a aac -b:a 128k '" + (dir_ / "hum.m4a").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  audio_.reset();
+  audio_ = std::make_unique<engine::SdlMixerAudio>(false);
+  ASSERT_TRUE(audio_->isOpen());
+  unsigned id = audio_->playEffect("hum.m4a", true);
+  EXPECT_GT(audio_->cachedSoundBytes(), 0u) << "decoded by the call itself";
+  EXPECT_TRUE(audio_->isEffectPlaying(id));
+  EXPECT_GT(listen(24, 8).peak(), 1000);
+  EXPECT_TRUE(logs_.empty()) << logs_[0];
+}
+
 // Decoded effects are kept up to a budget; past it the ones heard longest ago go, never one that
 // is sounding.
 TEST_F(SdlMixerAudioTest, KeptEffectsStayWithinTheirBudget) {

@@ -342,4 +342,42 @@ TEST(ScriptRun, AClosedWindowEndsTheRun) {
   EXPECT_NE(failure.find("test.txt:2:"), std::string::npos) << failure;
 }
 
+// A host whose frames the browser drives plays the script a step at a time: each step takes
+// exactly one frame, and the steps together play just what the whole run plays.
+TEST(ScriptPlayer, EachStepTakesOneFrameAndTheStepsPlayWhatTheRunPlays) {
+  const std::string text =
+      "tap 10 20\nwait 0.05\nmoveto 30 40 3\nrub 50 50 5 4\nup 50 50\ndrag 1 2 3 4 2\n"
+      "cancel\nback\nhost ScaleMyView 89\nscreenshot s.png\nbackground\nforeground\n"
+      "tap-node 7\ndrag-node 3 5 2\nrub-node 0 100 10 3\nexpect-scene MainScreen\n";
+  Recorder whole;
+  ASSERT_EQ(run(text, whole), 0);
+
+  std::vector<ScriptCommand> c;
+  std::string error;
+  ASSERT_TRUE(parseScript(text, c, error)) << error;
+  Recorder stepped;
+  ScriptPlayer player(c, "test.txt", stepped);
+  int steps = 0;
+  while (player.step()) {
+    ++steps;
+    ASSERT_EQ(stepped.frames, steps) << "step " << steps;
+    ASSERT_EQ(player.status(), -1);
+  }
+  EXPECT_EQ(player.status(), 0);
+  EXPECT_EQ(stepped.log, whole.log);
+  EXPECT_FALSE(player.step());  // an ended script plays nothing more
+
+  // A failure ends the steps with the run's status and text.
+  std::vector<ScriptCommand> bad;
+  ASSERT_TRUE(parseScript("wait 0.05\nexpect-scene X\n", bad, error));
+  Recorder r;
+  ScriptPlayer failing(bad, "test.txt", r);
+  while (failing.step()) {
+  }
+  EXPECT_EQ(failing.status(), 1);
+  EXPECT_EQ(r.frames, 3);
+  EXPECT_NE(failing.failure().find("test.txt:2: expected scene \"X\""), std::string::npos)
+      << failing.failure();
+}
+
 }  // namespace

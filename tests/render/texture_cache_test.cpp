@@ -453,3 +453,35 @@ TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
     EXPECT_EQ(t->size(), Size(static_cast<float>(c.size), static_cast<float>(c.size)));
   }
 }
+
+namespace {
+
+// A host without threads (the browser) has no decoder workers: a picture waits in the queue until
+// the game thread decodes it, in slices between frames, oldest first and at least one a call.
+TEST_F(TextureCacheTest, WithoutWorkersPicturesWaitForTheGameThreadsSlices) {
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(0);
+  std::string error;
+  std::vector<Texture*> made;
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    Texture* t = Texture::createFromFile((dir_ / name).string(), name, error);
+    ASSERT_NE(t, nullptr) << error;
+    t->retain();
+    made.push_back(t);
+  }
+  for (Texture* t : made) EXPECT_FALSE(t->pixelsReady()) << t->name();
+  EXPECT_EQ(Texture::decodeQueued(0), 1);  // a spent budget still decodes one
+  EXPECT_TRUE(made[0]->pixelsReady());
+  EXPECT_FALSE(made[1]->pixelsReady());
+  EXPECT_EQ(Texture::decodeQueued(1000), 2);
+  EXPECT_EQ(Texture::decodeQueued(1000), 0);
+  for (Texture* t : made) {
+    EXPECT_TRUE(t->pixelsReady());
+    EXPECT_EQ(t->pixels().size(), 3u * 2 * 4);
+    t->release();
+  }
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(-1);
+}
+
+}  // namespace

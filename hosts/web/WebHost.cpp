@@ -1,0 +1,418 @@
+#include "hosts/web/WebHost.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/host/DesktopHostCalls.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/Texture.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/web/BrowserStorage.h"
+#include "hosts/desktop/GameEntry.h"
+#include "hosts/desktop/NodePick.h"
+#include "hosts/desktop/SceneDump.h"
+
+// The page's side of the hand-over (hosts/web/page/sorvella.js defines window.sorvella*).
+EM_JS(void, sorvella_page_line, (const char* line), {
+  const text = UTF8ToString(line);
+  window.sorvellaEvents.push(text);
+  console.log(text);
+});
+EM_JS(void, sorvella_page_done, (int status), {
+  window.sorvellaStatus = status;
+  window.sorvellaDone = true;
+});
+// A screenshot (kind 0, a PNG) or a dump (kind 1, JSON text) made in the in-memory file system:
+// the page keeps it by the name the script gave, and the file goes.
+EM_JS(void, sorvella_page_file, (int kind, const char* name, const char* path), {
+  const file = UTF8ToString(path);
+  const bytes = FS.readFile(file);
+  FS.unlink(file);
+  if (kind === 0) {
+    window.sorvellaScreenshots[UTF8ToString(name)] = new Blob([bytes], {type: 'image/png'});
+  } else {
+    window.sorvellaDumps[UTF8ToString(name)] = new TextDecoder().decode(bytes);
+  }
+});
+EM_JS(void, sorvella_page_share, (const char* path), {
+  const bytes = FS.readFile(UTF8ToString(path));
+  window.sorvellaShare(new Blob([bytes], {type: 'image/png'}));
+});
+// frames=page: one line per frame, as the desktop's --frame-times writes them (game time, then the
+// frame's milliseconds: decoding, ticks and drawing together, as the browser can't tell them apart).
+EM_JS(void, sorvella_page_frame_time, (double gameTime, double ms), {
+  (window.sorvellaFrameTimes = window.sorvellaFrameTimes || []).push([gameTime, ms]);
+});
+EM_JS(void, sorvella_page_resume_audio, (), {
+  if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state !== 'running') {
+    Module.SDL2.audioContext.resume();
+  }
+});
+
+namespace web {
+namespace {
+
+using engine::Director;
+
+// Pictures decoded per frame while the browser waits for the next one: about half of a 60 Hz
+// frame, so the frame still makes its deadline (a picture already started finishes).
+constexpr double kDecodeBudgetMs = 8.0;
+// A script plays as many frames as fit in this much of one browser frame: far faster than real
+// time, and the page still draws and answers between ticks.
+constexpr double kScriptTickMs = 12.0;
+
+double now() { return emscripten_get_now() / 1000.0; }
+
+}  // namespace
+
+WebHost::WebHost(desktop::Options options) : options_(std::move(options)) {}
+
+WebHost::~WebHost() {
+  if (logSink_) engine::removeLogSink(logSink_);
+  if (eventSink_) engine::removeEventSink(eventSink_);
+}
+
+bool WebHost::open(std::string& error) {
+  // The events stream, in the desktop's own format, goes to the page when a script plays or the
+  // page asked for it (events=console).
+  eventsToPage_ = !options_.script.empty() || options_.events == "console";
+  engine::setLogToStderr(!eventsToPage_);
+  if (eventsToPage_) {
+    logSink_ = engine::addLogSink([](const std::string& line) {
+      char stamp[32];
+      std::snprintf(stamp, sizeof stamp, "%.3f log ", Director::shared().time());
+      sorvella_page_line((stamp + line).c_str());
+    });
+    eventSink_ = engine::addEventSink([this](const std::string& kind, const std::string& details) {
+      char stamp[32];
+      const double t = Director::shared().time();
+      std::snprintf(stamp, sizeof stamp, "%.3f ", t);
+      sorvella_page_line((stamp + kind + " " + details).c_str());
+      const Director& d = Director::shared();
+      if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
+        const std::string left = std::string(stamp) + "left " + desktop::sceneNameOf(d.outgoingScene()) +
+                                 " " + kind + " " + details;
+        sorvella_page_line(left.c_str());
+      }
+    });
+  }
+
+  engine::setAssetRoot("/assets");
+  engine::setWritableDir(engine::web::kBrowserDataDir);
+  // The shared picture goes to the device (the Web Share API, else a download); a script keeps
+  // it on the page instead, as the desktop keeps it in its data folder.
+  const bool scripted = !options_.script.empty();
+  engine::desktopHostCalls().registerMethod("", "SaveImageAndroidJNI", [scripted](const std::string&) {
+    const std::string picture = engine::writablePath("Image_Save.png");
+    if (scripted) {
+      engine::copyToNumberedPicture(picture, engine::writablePath("shared"));
+    } else {
+      sorvella_page_share(picture.c_str());
+    }
+  });
+  if (options_.seed) {
+    engine::seedRandom(*options_.seed);
+  } else if (scripted) {
+    engine::seedRandom(1);  // as the desktop runner: runs without a seed still repeat exactly
+  } else {
+    engine::seedRandomFromOS();
+  }
+  if (!options_.lang.empty()) setenv("LC_ALL", options_.lang.c_str(), 1);
+
+  // The browser has one thread for the game: pictures are decoded between frames, sounds when
+  // first wanted.
+  engine::Texture::setDecoderThreads(0);
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("the canvas could not be used: ") + SDL_GetError();
+    return false;
+  }
+  engine::Gles2Renderer::askForColourOnly();
+  window_ = SDL_CreateWindow("Sorvella", 0, 0, options_.width, options_.height, SDL_WINDOW_OPENGL);
+  if (!window_) {
+    error = std::string("the canvas window could not be made: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = engine::Gles2Renderer::createForWindow(window_);
+  if (!renderer_) {
+    error = "the canvas needs WebGL: " + engine::Gles2Renderer::lastError();
+    return false;
+  }
+  engine::setAudio(std::make_unique<engine::SdlMixerAudio>(false));
+  Director::shared().setRenderer(renderer_.get());
+  return true;
+}
+
+bool WebHost::start(std::vector<desktop::ScriptCommand> script, std::string& error) {
+  int w = 0, h = 0;
+  renderer_->outputSize(w, h);
+  if (w <= 0 || h <= 0) {
+    w = options_.width;
+    h = options_.height;
+  }
+  desktop::gameEntry().rendererStart(w, h);
+  const desktop::GameEntry& g = desktop::gameEntry();
+  if (!options_.start.empty() && !(g.startAt && g.startAt(options_.start))) {
+    error = "--start: there is no place \"" + options_.start + "\"";
+    return false;
+  }
+  reportSceneChange();
+  if (!options_.script.empty()) {
+    script_ = std::move(script);
+    player_ = std::make_unique<desktop::ScriptPlayer>(script_, options_.script, *this);
+  }
+  lastTickAt_ = now();
+  return true;
+}
+
+void WebHost::tick() {
+  if (player_) {
+    if (scriptDone_) return;
+    const double begin = now();
+    while ((now() - begin) * 1000.0 < kScriptTickMs) {
+      if (!player_->step()) {
+        scriptDone_ = true;
+        engine::settings().flush();
+        engine::web::persistBrowserStorage();
+        sorvella_page_done(player_->status());
+        break;
+      }
+    }
+    return;
+  }
+  pumpEvents();
+  // Play by hand takes the real time since the last frame (at most 0.1 s, so a stall in the
+  // browser, a hidden tab, does not fast-forward the game).
+  const double t = now();
+  const double dt = std::clamp(t - lastTickAt_, 0.0, 0.1);
+  lastTickAt_ = t;
+  step(dt);
+}
+
+void WebHost::step(double dt) {
+  const double t0 = emscripten_get_now();
+  engine::Texture::decodeQueued(kDecodeBudgetMs);
+  Director::shared().mainLoop(static_cast<float>(dt));
+  if (options_.frameTimes == "page") {
+    sorvella_page_frame_time(Director::shared().time(), emscripten_get_now() - t0 + inputMs_);
+  }
+  inputMs_ = 0;
+  reportSceneChange();
+  engine::web::persistBrowserStorageIfChanged();
+}
+
+void WebHost::pumpEvents() {
+  // Input comes from the page; SDL's own queue only says the context was lost.
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_RENDER_DEVICE_RESET) {
+      engine::log("web: the WebGL context was lost; making it again");
+      int w = 0, h = 0;
+      renderer_->outputSize(w, h);
+      desktop::gameEntry().rendererStart(w, h);
+    }
+  }
+}
+
+void WebHost::reportSceneChange() {
+  Director& d = Director::shared();
+  if (d.sceneSerial() == lastSceneSerial_ || !d.runningScene()) return;
+  lastSceneSerial_ = d.sceneSerial();
+  engine::emitEvent("scene", desktop::sceneNameOf(d.runningScene()));
+}
+
+void WebHost::frame() {
+  pumpEvents();
+  step(frameInterval());
+}
+
+double WebHost::frameInterval() const { return Director::shared().frameInterval(); }
+
+void WebHost::pageTouch(desktop::TouchPhase phase, float x, float y) {
+  if (player_ && !scriptDone_) return;  // a script's own touches play; the page's wait
+  if (background_) return;
+  Director& d = Director::shared();
+  const engine::Vec2 view{x, y};
+  switch (phase) {
+    case desktop::TouchPhase::Began:
+      touchDown_ = true;
+      d.input().touchBegan(0, view);
+      break;
+    case desktop::TouchPhase::Moved:
+      if (touchDown_) d.input().touchMoved(0, view);
+      break;
+    case desktop::TouchPhase::Ended:
+      if (!touchDown_) break;
+      touchDown_ = false;
+      d.input().touchEnded(0, view);
+      break;
+    case desktop::TouchPhase::Cancelled:
+      if (!touchDown_) break;
+      touchDown_ = false;
+      d.input().touchCancelled(0, view);
+      break;
+  }
+}
+
+void WebHost::resize(int width, int height) {
+  if (width <= 0 || height <= 0 || !window_) return;
+  SDL_SetWindowSize(window_, width, height);
+  int w = width, h = height;
+  renderer_->outputSize(w, h);
+  if (w <= 0 || h <= 0) {
+    w = width;
+    h = height;
+  }
+  Director::shared().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+void WebHost::pageHidden(bool hidden) {
+  if (player_ && !scriptDone_) return;  // a script says itself when it goes to the background
+  if (hidden) {
+    enterBackground();
+    // What is stored reaches IndexedDB before the browser may end a hidden page.
+    engine::settings().flush();
+    engine::web::persistBrowserStorage();
+  } else {
+    enterForeground();
+  }
+}
+
+void WebHost::audioUnlocked() {
+  // The mixer stood still while the browser held audio back: the effects asked for meanwhile
+  // would all sound at once. They go silently (the game's own bookkeeping sees them end), and
+  // the music starts from its beginning.
+  Mix_HaltChannel(-1);
+  Mix_RewindMusic();
+  sorvella_page_resume_audio();
+}
+
+void WebHost::touch(desktop::TouchPhase phase, engine::Vec2 design) {
+  Director& d = Director::shared();
+  const engine::Vec2 view = d.convertToUI(design);
+  const double t0 = emscripten_get_now();  // counted in the next frame: a tap may build a scene
+  switch (phase) {
+    case desktop::TouchPhase::Began: d.input().touchBegan(0, view); break;
+    case desktop::TouchPhase::Moved: d.input().touchMoved(0, view); break;
+    case desktop::TouchPhase::Ended: d.input().touchEnded(0, view); break;
+    case desktop::TouchPhase::Cancelled: d.input().touchCancelled(0, view); break;
+  }
+  inputMs_ += emscripten_get_now() - t0;
+}
+
+void WebHost::backKey() {
+  if (background_) return;
+  Director::shared().input().backKey();
+}
+
+void WebHost::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  touchDown_ = false;
+  Director::shared().input().cancelEveryTouch();
+  if (engine::Application* app = engine::Application::sharedApplication()) {
+    app->applicationDidEnterBackground();
+  } else {
+    Director::shared().stopAnimation();
+  }
+}
+
+void WebHost::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  lastTickAt_ = now();
+  if (engine::Application* app = engine::Application::sharedApplication()) {
+    app->applicationWillEnterForeground();
+  } else {
+    Director::shared().startAnimation();
+  }
+}
+
+bool WebHost::hostCallback(const std::string& name, const std::string& arg, std::string& error) {
+  const desktop::GameEntry& g = desktop::gameEntry();
+  std::string known;
+  for (int i = 0; i < g.callbackCount; ++i) {
+    if (name == g.callbacks[i].name) {
+      g.callbacks[i].deliver(arg);
+      return true;
+    }
+    known += std::string(known.empty() ? "" : ", ") + g.callbacks[i].name;
+  }
+  error = "no host callback \"" + name + "\" (the " + g.what + " has: " + known + ")";
+  return false;
+}
+
+bool WebHost::screenshot(const std::string& path, std::string& error) {
+  Director& d = Director::shared();
+  engine::PixelImage img;
+  renderer_->beginFrame(d.winSize());
+  if (engine::Scene* s = d.runningScene()) s->visit(*renderer_, engine::Affine::identity());
+  const bool read = renderer_->readPixels(img);
+  renderer_->endFrame();
+  if (!read) {
+    error = "the frame could not be read back";
+    return false;
+  }
+  const std::string file = "/tmp/sorvella-screenshot.png";
+  if (!engine::writePng(img, file, &error)) {
+    error = "cannot make the PNG: " + error;
+    return false;
+  }
+  sorvella_page_file(0, path.c_str(), file.c_str());
+  engine::log("screenshot %s", path.c_str());
+  return true;
+}
+
+bool WebHost::dump(const std::string& path, std::string& error) {
+  engine::Scene* s = Director::shared().runningScene();
+  if (!s) {
+    error = "no scene is running";
+    return false;
+  }
+  const std::string file = "/tmp/sorvella-dump.json";
+  {
+    std::ofstream out(file);
+    out << desktop::dumpNodeTree(*s);
+    if (!out) {
+      error = "cannot write the dump";
+      return false;
+    }
+  }
+  sorvella_page_file(1, path.c_str(), file.c_str());
+  return true;
+}
+
+std::string WebHost::sceneName() const {
+  return desktop::sceneNameOf(Director::shared().runningScene());
+}
+
+bool WebHost::pick(desktop::PickKind kind, std::uint64_t k, desktop::NodePick& out) const {
+  const Director& d = Director::shared();
+  return d.runningScene() && desktop::pickNode(*d.runningScene(), d.winSize(), kind, k, out,
+                                               shownBefore_.empty() ? nullptr : &shownBefore_);
+}
+
+void WebHost::noteShownNodes() {
+  shownBefore_.clear();
+  if (const engine::Scene* s = Director::shared().runningScene()) desktop::shownNodes(*s, shownBefore_);
+}
+
+}  // namespace web

@@ -1,0 +1,87 @@
+// The browser host: the game on a canvas the page fills the screen with, the GLES2 renderer over
+// WebGL, frames driven by the browser (emscripten_set_main_loop: one tick per animation frame,
+// nothing blocks), pictures decoded in slices between frames, the settings kept in IndexedDB.
+// Input comes from the page (hosts/web/page/sorvella.js): the first finger or the mouse as the one
+// touch, a touch cancel as a cancel, the back button and Escape as the back key, page hidden and
+// shown as background and foreground. With a script it plays it as the desktop runner does, a few
+// frames a tick, and hands the events stream, screenshots and dumps to the page.
+// Browser (game) thread only.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/Script.h"
+
+struct SDL_Window;
+
+namespace engine {
+class Gles2Renderer;
+}
+
+namespace web {
+
+class WebHost : public desktop::ScriptTarget {
+ public:
+  explicit WebHost(desktop::Options options);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  /// The events stream to the page, the canvas window and its renderer, audio, storage.
+  bool open(std::string& error);
+  /// The game's renderer start; the script, when there is one, plays from the next tick.
+  bool start(std::vector<desktop::ScriptCommand> script, std::string& error);
+  /// One animation frame of the browser.
+  void tick();
+
+  /// The page's input, in canvas pixels (origin top-left).
+  void pageTouch(desktop::TouchPhase phase, float x, float y);
+  /// The canvas has a new size in pixels.
+  void resize(int width, int height);
+  /// The page was hidden (true) or shown again.
+  void pageHidden(bool hidden);
+  /// The page's first gesture let audio start: what was asked for while it could not sound is
+  /// dropped (no burst of queued effects) and the music starts from its beginning.
+  void audioUnlocked();
+
+  // ScriptTarget
+  void touch(desktop::TouchPhase phase, engine::Vec2 design) override;
+  void backKey() override;
+  void enterBackground() override;
+  void enterForeground() override;
+  bool hostCallback(const std::string& name, const std::string& arg, std::string& error) override;
+  void frame() override;
+  double frameInterval() const override;
+  bool screenshot(const std::string& path, std::string& error) override;
+  bool dump(const std::string& path, std::string& error) override;
+  std::string sceneName() const override;
+  bool pick(desktop::PickKind kind, std::uint64_t k, desktop::NodePick& out) const override;
+  void noteShownNodes() override;
+  void showLeftScenes() override { showLeft_ = true; }
+
+ private:
+  void step(double dt);
+  void pumpEvents();
+  void reportSceneChange();
+
+  desktop::Options options_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<engine::Gles2Renderer> renderer_;
+  std::vector<desktop::ScriptCommand> script_;
+  std::unique_ptr<desktop::ScriptPlayer> player_;
+  bool scriptDone_ = false;
+  bool eventsToPage_ = false;
+  int logSink_ = 0, eventSink_ = 0;
+  bool showLeft_ = false;
+  std::unordered_set<const engine::Node*> shownBefore_;
+  bool background_ = false;
+  bool touchDown_ = false;
+  unsigned long long lastSceneSerial_ = 0;
+  double lastTickAt_ = 0;
+  double inputMs_ = 0;  // handing script touches to the game since the last frame
+};
+
+}  // namespace web
