@@ -1,7 +1,7 @@
 // The browser build's decodeAudioFile: FFmpeg is not there, so the web asset package carries the
 // sounds FFmpeg would read (AAC in .m4a) re-encoded as Ogg Vorbis under their own names, and
 // SDL_mixer, which tells the format by the bytes, decodes them. The PCM is the mixer's own format,
-// so the caller's spec is taken from the open mixer.
+// so the caller's audio format is the one the mixer was opened with.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
