@@ -8,6 +8,9 @@ of two such sets: a change to how frames are drawn must leave the picture as it 
     compare_plays.py compare BEFORE AFTER [--max LEVELS]
         compares the two sets picture by picture: every channel of every pixel within LEVELS
         (3) of before; prints the worst pictures and exits 1 when one is off or missing
+    compare_plays.py sheet BEFORE AFTER OUT.png [--only NAME/NNN ...] [--max LEVELS]
+        one contact sheet of before | after pairs, side by side with their names: the given steps,
+        or every step that differs by more than LEVELS
 
 For a change: take the shots with a build from before it (keep a copy of its executable and its
 generated assets), take them again with the new build, compare.
@@ -58,7 +61,7 @@ def take(args):
             stepped = os.path.join(work, "play.txt")
             with open(stepped, "w") as f:
                 f.write(with_a_shot_after_every_step(script, shots))
-            cmd = [args.exe, "--headless", "--script", stepped, "--data-dir", os.path.join(work, "data"),
+            cmd = [os.path.abspath(args.exe), "--headless", "--script", stepped, "--data-dir", os.path.join(work, "data"),
                    "--events", os.path.join(work, "events.txt")]
             if start != "-":
                 cmd += ["--start", start]
@@ -115,6 +118,56 @@ def compare(args):
     return 1 if bad or checked == 0 else 0
 
 
+SHEET_W = 480      # each picture's width on the sheet; its height keeps the picture's shape
+LABEL_H = 22
+
+
+def sheet(args):
+    wanted = []
+    if args.only:
+        wanted = list(args.only)
+    else:
+        for name in sorted(os.listdir(args.before)):
+            for shot in sorted(os.listdir(os.path.join(args.before, name))):
+                after = os.path.join(args.after, name, shot)
+                if os.path.exists(after) and worst_difference(
+                        pixels(os.path.join(args.before, name, shot)), pixels(after)) > args.max:
+                    wanted.append("%s/%s" % (name, shot.rsplit(".", 1)[0]))
+    if not wanted:
+        print("no step differs: no sheet written")
+        return 1
+    first = cairo.ImageSurface.create_from_png(os.path.join(args.before, wanted[0] + ".png"))
+    scale = SHEET_W / first.get_width()
+    cell_h = int(first.get_height() * scale) + LABEL_H
+    W, H = 2 * SHEET_W + 30, len(wanted) * (cell_h + 10) + 10
+    surf = cairo.ImageSurface(cairo.FORMAT_RGB24, W, H)
+    ctx = cairo.Context(surf)
+    ctx.set_source_rgb(0.93, 0.94, 0.96)
+    ctx.paint()
+    ctx.select_font_face("sans-serif")
+    ctx.set_font_size(14)
+    for row, step in enumerate(wanted):
+        y = 10 + row * (cell_h + 10)
+        for col, (folder, label) in enumerate(((args.before, "before"), (args.after, "after"))):
+            x = 10 + col * (SHEET_W + 10)
+            ctx.set_source_rgb(0.2, 0.2, 0.25)
+            ctx.move_to(x, y + 15)
+            ctx.show_text("%s  %s" % (step, label))
+            path = os.path.join(folder, step + ".png")
+            if not os.path.exists(path):
+                continue
+            img = cairo.ImageSurface.create_from_png(path)
+            ctx.save()
+            ctx.translate(x, y + LABEL_H)
+            ctx.scale(SHEET_W / img.get_width(), SHEET_W / img.get_width())
+            ctx.set_source_surface(img, 0, 0)
+            ctx.paint()
+            ctx.restore()
+    surf.write_to_png(args.out)
+    print("%s: %d pairs" % (args.out, len(wanted)))
+    return 0
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = p.add_subparsers(dest="what", required=True)
@@ -127,8 +180,14 @@ def main():
     c.add_argument("before")
     c.add_argument("after")
     c.add_argument("--max", type=int, default=3)
+    s = sub.add_parser("sheet")
+    s.add_argument("before")
+    s.add_argument("after")
+    s.add_argument("out")
+    s.add_argument("--only", nargs="*")
+    s.add_argument("--max", type=int, default=3)
     args = p.parse_args()
-    return take(args) if args.what == "take" else compare(args)
+    return {"take": take, "compare": compare, "sheet": sheet}[args.what](args)
 
 
 if __name__ == "__main__":
