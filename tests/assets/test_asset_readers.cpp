@@ -27,25 +27,21 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-const fs::path kAssets = SORVELLA_ASSET_DIR;
+using test_files::slurp;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+const fs::path kAssets = SORVELLA_ASSET_DIR;
 
 // Manifest entries of the given kinds: (file name, entry).
 std::vector<std::pair<std::string, json>> entries(std::initializer_list<const char*> kinds) {
   std::vector<std::pair<std::string, json>> out;
-  const json m = json::parse(readFile(kAssets / "manifest.json"));
+  const json m = json::parse(slurp(kAssets / "manifest.json"));
   for (const auto& [name, e] : m.at("files").items())
     for (const char* k : kinds)
       if (e.at("kind") == k) out.emplace_back(name, e);
@@ -71,9 +67,9 @@ TEST(AssetReaders, EverySkeletonReadsWithItsAtlas) {
   for (const auto& [name, e] : entries({"skeleton"})) {
     std::string error;
     std::shared_ptr<const engine::skel::Atlas> atlas =
-        engine::skel::Atlas::read(readFile(kAssets / e.at("atlas").get<std::string>()), &error);
+        engine::skel::Atlas::read(slurp(kAssets / e.at("atlas").get<std::string>()), &error);
     ASSERT_TRUE(atlas) << name << ": " << error;
-    auto data = engine::skel::readSkeletonJson(readFile(kAssets / name), atlas, 1.0f, &error);
+    auto data = engine::skel::readSkeletonJson(slurp(kAssets / name), atlas, 1.0f, &error);
     EXPECT_TRUE(data) << name << ": " << error;
   }
 }

@@ -15,11 +15,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+using test_files::slurp;
 
 const fs::path kAssets = SORVELLA_ASSET_DIR;
 const fs::path kClasses = fs::path(SORVELLA_SOURCE_DIR) / "Classes";
@@ -42,13 +45,6 @@ const std::map<std::string, std::pair<int, int>> kGameRanges = {
     {"newhair%d_2.png", {3, 5}},
     {"newhair%d_3.png", {3, 5}},
 };
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct Uses {
   std::set<std::string> files;                       // quoted asset names, %d patterns included
@@ -86,14 +82,14 @@ Uses scanClasses() {
   for (const auto& e : fs::recursive_directory_iterator(kClasses)) {
     const auto ext = e.path().extension().string();
     if (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".inl") continue;
-    scanSource(fs::relative(e.path(), kClasses).string(), readFile(e.path()), uses);
+    scanSource(fs::relative(e.path(), kClasses).string(), slurp(e.path()), uses);
   }
   return uses;
 }
 
 bool haveManifest() { return fs::exists(kAssets / "manifest.json"); }
 
-json manifest() { return json::parse(readFile(kAssets / "manifest.json")); }
+json manifest() { return json::parse(slurp(kAssets / "manifest.json")); }
 
 // Expands a printf pattern with the manifest's recorded argument tuples.
 std::vector<std::string> expand(const std::string& pattern, const json& values) {
@@ -124,7 +120,7 @@ std::set<std::string> animationsOf(const std::string& stem) {
   std::set<std::string> names;
   const fs::path p = kAssets / (stem + ".json");
   if (!fs::exists(p)) return names;
-  const json doc = json::parse(readFile(p));
+  const json doc = json::parse(slurp(p));
   for (const auto& [k, v] : doc.at("animations").items()) names.insert(k);
   return names;
 }
@@ -234,7 +230,7 @@ TEST(Assets, ManifestMatchesTheFilesOnDisk) {
       if (!e.contains(key)) bad.push_back(name + " has no " + key);
     if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
       // PNG signature, and the IHDR size matches what the manifest promises.
-      const std::string head = readFile(p).substr(0, 24);
+      const std::string head = slurp(p).substr(0, 24);
       if (head.size() < 24 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
         bad.push_back(name + " is not a PNG");
       } else if (e.contains("width")) {
@@ -269,7 +265,7 @@ TEST(Assets, SkeletonsCarryTheBonesSlotsAndPagesTheGameNeeds) {
   for (const Need& n : needs) {
     const fs::path jp = kAssets / (std::string(n.stem) + ".json");
     ASSERT_TRUE(fs::exists(jp)) << jp;
-    const json doc = json::parse(readFile(jp));
+    const json doc = json::parse(slurp(jp));
     EXPECT_EQ(doc.at("skeleton").at("spine").get<std::string>().substr(0, 3), "3.8") << n.stem;
     std::set<std::string> bones, slots;
     for (const auto& b : doc.at("bones")) bones.insert(b.at("name").get<std::string>());
@@ -278,7 +274,7 @@ TEST(Assets, SkeletonsCarryTheBonesSlotsAndPagesTheGameNeeds) {
     for (const auto& s : n.slots) EXPECT_TRUE(slots.count(s)) << n.stem << " has no slot " << s;
     for (const auto& a : n.animations) EXPECT_TRUE(doc.at("animations").contains(a)) << n.stem << " has no animation " << a;
     // Every region the skins use is in the atlas, whose page picture exists.
-    const std::string atlas = readFile(kAssets / (std::string(n.stem) + ".atlas"));
+    const std::string atlas = slurp(kAssets / (std::string(n.stem) + ".atlas"));
     std::istringstream lines(atlas);
     std::string line, page;
     std::set<std::string> regions;

@@ -13,20 +13,16 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_files::slurp;
+
 const fs::path kGenerator = fs::path(SORVELLA_SOURCE_DIR) / "tools" / "assetgen" / "assetgen.py";
 const char* const kPython = "/usr/bin/python3";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class Regeneration : public testing::Test {
  protected:
@@ -58,12 +54,12 @@ TEST_F(Regeneration, TheSameRecipesMakeTheSameBytesAndDigests) {
   ASSERT_EQ(generate("first", jobs), 0) << "see " << (dir_ / "first.log");
   ASSERT_EQ(generate("second", jobs), 0) << "see " << (dir_ / "second.log");
   for (const std::string& f : files) {
-    const std::string a = readFile(dir_ / "first" / f), b = readFile(dir_ / "second" / f);
+    const std::string a = slurp(dir_ / "first" / f), b = slurp(dir_ / "second" / f);
     ASSERT_FALSE(a.empty()) << f << " was not made";
     EXPECT_TRUE(a == b) << f << " differs between two generations";
   }
-  const nlohmann::json first = nlohmann::json::parse(readFile(dir_ / "first" / "manifest.json"), nullptr, false);
-  const nlohmann::json second = nlohmann::json::parse(readFile(dir_ / "second" / "manifest.json"), nullptr, false);
+  const nlohmann::json first = nlohmann::json::parse(slurp(dir_ / "first" / "manifest.json"), nullptr, false);
+  const nlohmann::json second = nlohmann::json::parse(slurp(dir_ / "second" / "manifest.json"), nullptr, false);
   ASSERT_TRUE(first.is_object() && second.is_object());
   for (const std::string& f : files) {
     ASSERT_TRUE(first["files"].contains(f)) << f;

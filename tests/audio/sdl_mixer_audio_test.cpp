@@ -24,6 +24,7 @@
 
 extern "C" {
 #include <libavformat/version_major.h>
+#include "TestFiles.h"
 }
 
 #define SORVELLA_STR2(x) #x
@@ -75,9 +76,8 @@ struct Level {
 class SdlMixerAudioTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "sorvella-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = test_files::scratchFolder("sorvella-audio");
+    ASSERT_FALSE(dir_.empty());
     engine::setAssetRoot(dir_.string());
     writeWav(dir_ / "tone.wav", kRate * 3 / 10, [](int i) {
       return static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / kRate));

@@ -23,17 +23,13 @@
 #include "engine/core/Paths.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/render/PixelImage.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_files::slurp;
 
 // A picture of noise (so its PNG is about as big as its pixels), the same for the same seed.
 engine::PixelImage noise(uint32_t seed, int side = 256) {
@@ -88,14 +84,14 @@ class AtomicFileTest : public testing::Test {
 TEST_F(AtomicFileTest, ASaveKilledMidWriteLeavesThePictureBeforeWhole) {
   const fs::path saved = dir_ / "Image_Save.png";
   ASSERT_TRUE(engine::writePng(noise(1), saved.string()));
-  const std::string before = readFile(saved);
+  const std::string before = slurp(saved);
   std::string after;
   ASSERT_TRUE(engine::encodePng(noise(2), after));
   ASSERT_GT(after.size(), 150000u);
 
   // Killed with 100 kB of the new picture's 260 kB written.
   EXPECT_EQ(killedAfterWriting(100000, [&] { engine::writePng(noise(2), saved.string()); }), SIGKILL);
-  EXPECT_EQ(readFile(saved), before) << "the picture before was cut short by the killed save";
+  EXPECT_EQ(slurp(saved), before) << "the picture before was cut short by the killed save";
   engine::PixelImage read;
   ASSERT_TRUE(engine::readPicture(saved.string(), read));
   EXPECT_EQ(read.rgba, noise(1).rgba);
@@ -110,7 +106,7 @@ TEST_F(AtomicFileTest, ASaveKilledMidWriteLeavesThePictureBeforeWhole) {
   ASSERT_EQ(logs_.size(), 1u);
   EXPECT_NE(logs_[0].find(left.string()), std::string::npos) << logs_[0];
   ASSERT_TRUE(engine::writePng(noise(2), saved.string()));
-  EXPECT_EQ(readFile(saved), after);
+  EXPECT_EQ(slurp(saved), after);
   EXPECT_FALSE(fs::exists(left));
 }
 
@@ -118,12 +114,12 @@ TEST_F(AtomicFileTest, ACopyKilledMidWriteTakesNoNumber) {
   const fs::path source = dir_ / "Image_Save.png";
   const fs::path shared = dir_ / "shared";
   ASSERT_TRUE(engine::writePng(noise(3), source.string()));
-  const std::string picture = readFile(source);
+  const std::string picture = slurp(source);
   ASSERT_EQ(engine::copyToNumberedPicture(source.string(), shared.string()), (shared / "Sorvella_1.png").string());
 
   EXPECT_EQ(killedAfterWriting(100000, [&] { engine::copyToNumberedPicture(source.string(), shared.string()); }),
             SIGKILL);
-  EXPECT_EQ(readFile(shared / "Sorvella_1.png"), picture);
+  EXPECT_EQ(slurp(shared / "Sorvella_1.png"), picture);
   EXPECT_FALSE(fs::exists(shared / "Sorvella_2.png")) << "a copy cut short took a number";
   EXPECT_TRUE(fs::exists(shared / "Sorvella_2.png.tmp")) << "the kill did not come during the copy";
 
@@ -136,7 +132,7 @@ TEST_F(AtomicFileTest, ACopyKilledMidWriteTakesNoNumber) {
 
   // ...and the next copy is number 2, whole and readable.
   ASSERT_EQ(engine::copyToNumberedPicture(source.string(), shared.string()), (shared / "Sorvella_2.png").string());
-  EXPECT_EQ(readFile(shared / "Sorvella_2.png"), picture);
+  EXPECT_EQ(slurp(shared / "Sorvella_2.png"), picture);
   EXPECT_NE(fs::status(shared / "Sorvella_2.png").permissions() & fs::perms::owner_read, fs::perms::none);
 
   // An empty file at a number (what a copy straight onto its name left when it was killed) is no
@@ -145,7 +141,7 @@ TEST_F(AtomicFileTest, ACopyKilledMidWriteTakesNoNumber) {
   fs::permissions(shared / "Sorvella_3.png", fs::perms::owner_write);
   logs_.clear();
   ASSERT_EQ(engine::copyToNumberedPicture(source.string(), shared.string()), (shared / "Sorvella_3.png").string());
-  EXPECT_EQ(readFile(shared / "Sorvella_3.png"), picture);
+  EXPECT_EQ(slurp(shared / "Sorvella_3.png"), picture);
   ASSERT_EQ(logs_.size(), 1u);
   EXPECT_NE(logs_[0].find("in place of an empty file"), std::string::npos) << logs_[0];
   ASSERT_EQ(engine::copyToNumberedPicture(source.string(), shared.string()), (shared / "Sorvella_4.png").string());

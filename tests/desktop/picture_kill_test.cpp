@@ -14,17 +14,13 @@
 #include <string>
 
 #include "engine/render/PixelImage.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_files::slurp;
 
 // Title, map, the bath; unfold its settings panel, then its fourth button, the picture.
 constexpr const char* kSaveInTheBath =

@@ -17,22 +17,18 @@
 #include <vector>
 
 #include "engine/render/PixelImage.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_files::slurp;
+
 struct Result {
   int code = -1;
   std::string out, err;
 };
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class RunnerTest : public ::testing::Test {
  protected:

@@ -26,11 +26,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "TestFiles.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_files::slurp;
 
 // Deadlines for a real process on a machine that may be very busy: they end a stuck test, and a
 // passing one never waits them out.
@@ -39,13 +42,6 @@ constexpr double kAnswerSeconds = 30;
 
 bool have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string capture(const std::string& cmd) {
@@ -359,6 +355,16 @@ void expectPlaysAt(const XServer& x, WindowGame& game, const std::function<void(
   }
 }
 
+// Waits for the game's window to show the title screen and for the title to answer touches; fails
+// the test, or skips it where the title is not built, when it does not get there (the caller checks).
+void openOnTheTitle(WindowGame& game) {
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
+  ASSERT_FALSE(game.window().empty());
+  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
+  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+}
+
 // Resizing the window, smaller and larger on either axis and back, and full screen (F11) and back:
 // the game keeps playing, stretched over the whole window, and a click lands on what is drawn
 // there. A window made smaller used to crash the GL driver in the frame's read-back.
@@ -368,11 +374,8 @@ TEST(Window, AResizedWindowKeepsPlayingStretched) {
   XServer x(false);
   ASSERT_TRUE(x.running()) << "Xvfb did not start";
   WindowGame game(x, dir);
-  ASSERT_TRUE(game.started());
-  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
-  ASSERT_FALSE(game.window().empty());
-  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
-  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  openOnTheTitle(game);
+  if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
   // In the top-left corner, every size below stays on the 1280 × 1024 screen (clicks and the
   // picture need the window on it).
   x.run("xdotool windowmove " + game.window() + " 0 0");
@@ -394,11 +397,8 @@ TEST(Window, FullScreenAndBackKeepsPlayingStretched) {
   XServer x(true);
   ASSERT_TRUE(x.running()) << "Xvfb did not start";
   WindowGame game(x, dir);
-  ASSERT_TRUE(game.started());
-  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
-  ASSERT_FALSE(game.window().empty());
-  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
-  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  openOnTheTitle(game);
+  if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
   for (int round = 0; round < 2 && !::testing::Test::HasFatalFailure(); ++round) {
     expectPlaysAt(x, game, [&] { game.key("F11"); }, 1280, 1024, dir);
     if (::testing::Test::HasFatalFailure()) break;
@@ -417,11 +417,8 @@ TEST(Window, WithoutAWindowManagerFullScreenLeavesTheWindowAsItIs) {
   XServer x(false);
   ASSERT_TRUE(x.running()) << "Xvfb did not start";
   WindowGame game(x, dir);
-  ASSERT_TRUE(game.started());
-  ASSERT_TRUE(game.waitForLines(" scene ", 1, kStartSeconds)) << game.events();
-  ASSERT_FALSE(game.window().empty());
-  if (!game.showsTheTitle()) GTEST_SKIP() << "the title screen is not built here";
-  ASSERT_TRUE(game.waitForTheTitlesTouch()) << game.events();
+  openOnTheTitle(game);
+  if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
   const std::string refused = " log desktop: full screen needs a window manager";
   game.key("F11");
   ASSERT_TRUE(game.waitForLines(refused, 1)) << game.events();

@@ -17,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/host/RecordingHostCalls.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,8 @@ constexpr const char* kActivity = "org/sorvella/game/AppActivity";
 class HostCallsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "sorvella-host-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = test_files::scratchFolder("sorvella-host");
+    ASSERT_FALSE(dir_.empty());
     logSink_ = engine::addLogSink([this](const std::string& line) { logs_.push_back(line); });
     eventSink_ = engine::addEventSink([this](const std::string& kind, const std::string& details) {
       events_.push_back(kind + " " + details);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHostCalls.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -33,12 +34,11 @@ class JniHostCallsTest : public testing::Test {
       skipReason_ = "javac is not installed";
       return;
     }
-    std::string tmpl = (fs::temp_directory_path() / "sorvella-jni-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
+    classDir_ = test_files::scratchFolder("sorvella-jni");
+    if (classDir_.empty()) {
       skipReason_ = "no temporary folder";
       return;
     }
-    classDir_ = tmpl;
     std::string src = std::string(SORVELLA_SOURCE_DIR) + "/tests/host/java/sorvella/test/HostProbe.java";
     std::string cmd = "javac -nowarn -d '" + classDir_.string() + "' '" + src + "'";
     if (std::system(cmd.c_str()) != 0) {

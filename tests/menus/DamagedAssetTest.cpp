@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "RunnerEvents.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_files::slurp;
 
 struct Damage {
   const char* name;
@@ -34,13 +37,6 @@ const Damage kDamages[] = {
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The asset folder again under `dir`, every file a link to the real one but the damaged picture.
 fs::path damagedAssets(const fs::path& dir, const Damage& d) {

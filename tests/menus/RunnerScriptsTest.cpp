@@ -15,20 +15,16 @@
 #include <vector>
 
 #include "RunnerEvents.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_files::slurp;
+
 using Event = game_test::RunnerEvent;
 using game_test::ScriptRun;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 ScriptRun play(const std::string& script, int seed = 5) {
   game_test::ScriptOptions options;

@@ -22,11 +22,14 @@
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "TestFiles.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_files::writeFile;
 
 // What the last frame drew, as the headless driver's recorder kept it.
 struct Drawn {
@@ -48,11 +51,6 @@ std::string readAll(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
 }
 
 // A plain description for systems built in code: no variance, nothing moves.

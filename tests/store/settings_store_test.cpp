@@ -18,30 +18,21 @@
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 using engine::settings;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using test_files::writeFile;
+using test_files::slurp;
 
 class SettingsStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "sorvella-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = test_files::scratchFolder("sorvella-store");
+    ASSERT_FALSE(dir_.empty());
     engine::setWritableDir(dir_.string());
     engine::resetSettingsForTest();
     logSink_ = engine::addLogSink([this](const std::string& line) { logs_.push_back(line); });
@@ -105,7 +96,7 @@ TEST_F(SettingsStoreTest, FlushKilledBeforeTheRenameKeepsTheOldValue) {
       testing::KilledBySignal(SIGKILL), "");
 
   // The child got as far as a complete, synced temporary file with the new value...
-  EXPECT_NE(readFile(dir_ / "settings.json.tmp").find('3'), std::string::npos);
+  EXPECT_NE(slurp(dir_ / "settings.json.tmp").find('3'), std::string::npos);
   // ...and the stored file still holds the old one. The next start removes the leftover, with
   // one line.
   engine::resetSettingsForTest();
@@ -142,7 +133,7 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreKeptBesideAndTheStoreStartsEmpty) {
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_NE(logs_[0].find("settings.json.corrupt"), std::string::npos) << logs_[0];
     // The file as it was, beside: one copy, the latest.
-    EXPECT_EQ(readFile(dir_ / "settings.json.corrupt"), c.content);
+    EXPECT_EQ(slurp(dir_ / "settings.json.corrupt"), c.content);
     EXPECT_FALSE(fs::exists(file()));
     // Writing again repairs the file; the kept copy stays as it was.
     settings().setInt("MyMultiLanguageID", 2);
@@ -151,7 +142,7 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreKeptBesideAndTheStoreStartsEmpty) {
     logs_.clear();
     EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 2);
     EXPECT_TRUE(logs_.empty());
-    EXPECT_EQ(readFile(dir_ / "settings.json.corrupt"), c.content);
+    EXPECT_EQ(slurp(dir_ / "settings.json.corrupt"), c.content);
   }
   int corrupt = 0;
   for (const auto& e : fs::directory_iterator(dir_)) corrupt += e.path().string().find(".corrupt") != std::string::npos;
@@ -185,7 +176,7 @@ TEST_F(SettingsStoreTest, AWrongTypedValueCostsOnlyItself) {
 
     settings().setBool("isAdColonyAdAvailable", true);
     ASSERT_TRUE(settings().flush());
-    const nlohmann::json written = nlohmann::json::parse(readFile(file()));
+    const nlohmann::json written = nlohmann::json::parse(slurp(file()));
     EXPECT_EQ(written["MyMultiLanguageID"], 3);
     EXPECT_EQ(written["IsLocalAppLanguage"], true);
     EXPECT_EQ(written["odd"], nlohmann::json::parse(c.value)) << "written back as it was";
