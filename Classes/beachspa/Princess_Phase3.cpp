@@ -64,7 +64,6 @@ FiniteTimeAction* brushHome(Vec2 to) {
 }
 
 
-constexpr int kHandHintTag = 7101;  // a pending handIndicationView
 
 }  // namespace
 

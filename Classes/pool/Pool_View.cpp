@@ -37,7 +37,6 @@ Action* floatBob(float wait) {
                   ScaleTo::create(0.2f, 1.0f)});
 }
 
-constexpr int kChatterTag = 7201;  // the running chatter (on the chair or in the water)
 constexpr int kSwimMoveTag = 7202;  // her swim across the water to a float
 
 }  // namespace
