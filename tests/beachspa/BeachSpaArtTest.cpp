@@ -1,8 +1,10 @@
 // The beach spa as a child sees it, read from the drawn frame: the girl sits in her tub (her body
 // goes down behind the tub's front rim before the water comes, and into the foam after it), the
-// water stays inside the tub, and the tap shows whole beside the decoration shelf.
+// water stays inside the tub, the tap shows whole beside the decoration shelf, and the face mask
+// stands out from her skin in every colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -46,6 +48,25 @@ std::vector<Column> bodyBottom(const DrawnScene& frame, int body) {
 }
 
 bool white(engine::Color4B c) { return c.r >= 225 && c.g >= 225 && c.b >= 225; }
+
+/// A colour in CIE L*a*b* (D65), where distances are roughly as far apart as colours look.
+struct Lab {
+  double l, a, b;
+};
+
+Lab lab(engine::Color4B c) {
+  auto lin = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const double r = lin(c.r), g = lin(c.g), b = lin(c.b);
+  const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+               z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+  auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double apart(Lab p, Lab q) { return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b); }
 
 }  // namespace
 
@@ -106,3 +127,34 @@ TEST(BeachSpaArt, TheTapShowsWholeBesideTheDecorationShelf) {
   ASSERT_LT(tap, shelf) << "the shelf and its buttons are drawn over the tap";
   EXPECT_GE(frame.visibleShare(tap, 1), 0.99) << "the shelf or its buttons hide the tap";
 }
+
+TEST(BeachSpaArt, TheFaceMaskStandsOutFromHerSkinInEveryColour) {
+  // Over the mask's drawn area, its colour against her skin right under it: far enough apart (in
+  // L*a*b*) that a child sees the mask go on, not a change of her skin's tone.
+  for (int colour = 1; colour <= 3; ++colour) {
+    SCOPED_TRACE("mask colour " + std::to_string(colour));
+    Spa spa;
+    spa.fillTub();
+    spa.spreadPack(Spa::kHairColour2, Spa::kOverHair);
+    spa.wash();
+    spa.dry();
+    spa.spreadPack(beachspa::kMaskColours[colour - 1].home, Spa::kOverFace);
+    ASSERT_EQ(spa.view->chosenFaceColour(), colour);
+    const DrawnScene frame = drawn(spa);
+    const int mask = onlyCall(frame, "faceMaskPhase3_mask0" + std::to_string(colour) + ".png");
+    ASSERT_GE(mask, 0);
+    double sum = 0;
+    int n = 0;
+    for (const engine::Vec2& p : frame.opaquePoints(mask)) {
+      const auto top = frame.topAt(p);
+      const auto skin = frame.topAt(p, mask);
+      if (!top || top->call != mask || !skin || skin->picture != "swimming view.png") continue;
+      const auto shown = frame.shownTexelAt(skin->call, p);  // her face over her hair
+      sum += apart(lab(top->texel), lab(*shown));
+      ++n;
+    }
+    ASSERT_GT(n, 500) << "the mask lies on her face";
+    EXPECT_GE(sum / n, 35.0) << "the mask is hard to tell from her skin";
+  }
+}
+

@@ -18,7 +18,9 @@ from . import pics_menu as M
 from . import pics_bath as PB
 
 PACK = ['#9FE07F', '#FFB3D1', '#B39DDB']      # hair pack colours (avocado, strawberry, lavender)
-MASK = ['#7FE0B0', '#FFCC80', '#FF9EC8']      # face mask colours (cucumber, honey, rose)
+# Face mask colours (cucumber, peach, rose). Each stands well apart from her skin: the peach is a
+# deep apricot rather than the pale peach of her cheeks, so a child sees the mask go on.
+MASK = ['#7FE0B0', '#FF9A52', '#FF9EC8']
 FOOD = ['#FF9EC8', '#FF7A6B', '#FFD84A']
 
 
@@ -388,8 +390,32 @@ def face_child(x, y):
 
 
 def face_mask(ctx, w, h, n):
+    """The face mask on her face: the cream in its colour, with a clear darker edge and a texture
+    of darker flecks and pale swirls (cucumber seeds, fruit bits, rose petals), so it reads as a
+    mask laid over her skin and not as a change of her skin's tone."""
     pos = face_child(200 / 1.14, 200 / 22.6)
+    c = S.hexc(MASK[n - 1])
     PB.face_mask(ctx, w, h, C.SWIM_SKEL_WORLD, pos, 0.0, scale=2.0, color=MASK[n - 1])
+    ctx.save()
+    # Only on the cream already laid: the eye and mouth holes stay clear.
+    ctx.set_operator(cairo.OPERATOR_ATOP)
+    rnd = random.Random(40 + n)
+    for i in range(26):
+        x, y = rnd.uniform(-0.85, 0.85), rnd.uniform(-0.95, 0.8)
+        S.ellipse(ctx, x, y, 0.045, 0.032)
+        S.flat(ctx, S.darker(c, 0.25), 0.75)
+    for x, y in ((-0.45, 0.45), (0.42, 0.5), (-0.5, -0.5), (0.5, -0.45), (0.0, -0.75)):
+        ctx.new_sub_path()
+        ctx.arc(x, y, 0.13, 0.3, 4.2)
+        S.stroke(ctx, S.lighter(c, 0.6), max(2, PR.lw(ctx, 0.035)), 0.9)
+    # Its edge, drawn inside the cream so the picture's own edge does not cut it.
+    ctx.save()
+    ctx.scale(0.9, 0.92)
+    ctx.translate(0, -0.05)
+    PR.face_path(ctx)
+    ctx.restore()
+    S.stroke(ctx, S.darker(c, 0.35), max(5, PR.lw(ctx, 0.1)))
+    ctx.restore()
 
 
 def drop_pic(ctx, w, h):
