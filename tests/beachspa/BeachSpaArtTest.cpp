@@ -1,11 +1,12 @@
 // The beach spa as a child sees it, read from the drawn frame: the girl sits in her tub (her body
 // goes down behind the tub's front rim before the water comes, and into the foam after it), the
-// water stays inside the tub, the tap shows whole beside the decoration shelf, and the face mask
-// stands out from her skin in every colour.
+// water stays inside the tub, the tap shows whole beside the decoration shelf, the face mask stands
+// out from her skin in every colour, and no ray of the sun reaches down to her crown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,19 @@ Lab lab(engine::Color4B c) {
 }
 
 double apart(Lab p, Lab q) { return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b); }
+
+/// The points of call `i`, 2 units apart, where any of its parts shows opaque (a skeleton's parts
+/// overlap within its one call).
+std::vector<engine::Vec2> shownPoints(const DrawnScene& frame, int i) {
+  std::vector<engine::Vec2> out;
+  const engine::Rect b = frame.calls()[static_cast<size_t>(i)].bounds();
+  for (float y = std::floor(b.minY()); y <= b.maxY(); y += 2)
+    for (float x = std::floor(b.minX()); x <= b.maxX(); x += 2) {
+      const auto t = frame.shownTexelAt(i, {x, y});
+      if (t && t->a >= DrawnScene::kSeen) out.push_back({x, y});
+    }
+  return out;
+}
 
 }  // namespace
 
@@ -156,5 +170,31 @@ TEST(BeachSpaArt, TheFaceMaskStandsOutFromHerSkinInEveryColour) {
     ASSERT_GT(n, 500) << "the mask lies on her face";
     EXPECT_GE(sum / n, 35.0) << "the mask is hard to tell from her skin";
   }
+}
+
+TEST(BeachSpaArt, NoRayOfTheSunReachesDownToHerCrown) {
+  // The sun stands right over her head; through its idling and its looking around (every 3 s),
+  // every one of its pixels stays a few units above her, column by column.
+  Spa spa;
+  float closest = 1e9f;
+  for (int i = 0; i < 70; ++i) {
+    spa.advance(0.1 - 1.0 / 60);
+    const DrawnScene frame = drawn(spa);
+    std::map<int, float> crown;  // her highest opaque point in each column, 2 units apart
+    for (int call : frame.callsOf("swimming view.png"))
+      for (const engine::Vec2& p : shownPoints(frame, call)) {
+        const int col = static_cast<int>(std::lround(p.x));
+        crown[col] = std::max(crown.count(col) ? crown[col] : p.y, p.y);
+      }
+    ASSERT_FALSE(crown.empty()) << "she is drawn";
+    const std::vector<int> sun = frame.callsOf("Sun.png");
+    ASSERT_FALSE(sun.empty()) << "the sun is drawn";
+    for (int call : sun)
+      for (const engine::Vec2& p : frame.opaquePoints(call)) {
+        const auto it = crown.find(static_cast<int>(std::lround(p.x)));
+        if (it != crown.end()) closest = std::min(closest, p.y - it->second);
+      }
+  }
+  EXPECT_GE(closest, 4) << "a ray of the sun comes within " << closest << " units of her head";
 }
 
