@@ -1,7 +1,8 @@
 // The beach spa as a child sees it, read from the drawn frame: the girl sits in her tub (her body
 // goes down behind the tub's front rim before the water comes, and into the foam after it), the
 // water stays inside the tub, the tap shows whole beside the decoration shelf, the face mask stands
-// out from her skin in every colour, and no ray of the sun reaches down to her crown.
+// out from her skin in every colour, no ray of the sun reaches down to her crown, and the shower and
+// the towel rest on the left deck chair's seat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +80,19 @@ std::vector<engine::Vec2> shownPoints(const DrawnScene& frame, int i) {
       const auto t = frame.shownTexelAt(i, {x, y});
       if (t && t->a >= DrawnScene::kSeen) out.push_back({x, y});
     }
+  return out;
+}
+
+/// The opaque point of call `i` lowest in each column, 2 units apart.
+std::vector<engine::Vec2> lowestPoints(const DrawnScene& frame, int i) {
+  std::map<int, engine::Vec2> lowest;
+  for (const engine::Vec2& p : frame.opaquePoints(i)) {
+    const int col = static_cast<int>(std::lround(p.x));
+    const auto it = lowest.find(col);
+    if (it == lowest.end() || p.y < it->second.y) lowest[col] = p;
+  }
+  std::vector<engine::Vec2> out;
+  for (const auto& [col, p] : lowest) out.push_back(p);
   return out;
 }
 
@@ -198,3 +212,54 @@ TEST(BeachSpaArt, NoRayOfTheSunReachesDownToHerCrown) {
   EXPECT_GE(closest, 4) << "a ray of the sun comes within " << closest << " units of her head";
 }
 
+TEST(BeachSpaArt, TheShowerAndTheTowelRestOnTheLeftDeckChairsSeat) {
+  // Each of them stands on its bottom (the hose's coil, the folded towel): under every point of
+  // that bottom the chair's seat begins within a few units, so nothing hangs in the air in front
+  // of the chair.
+  Spa spa;
+  const DrawnScene frame = drawn(spa);
+  const int chair = onlyCall(frame, beachspa::kLeftChair.picture);
+  ASSERT_GE(chair, 0);
+  for (const char* tool : {beachspa::kShower.picture, beachspa::kTowel.picture}) {
+    SCOPED_TRACE(tool);
+    const int call = onlyCall(frame, tool);
+    ASSERT_GE(call, 0);
+    const float lowest = frame.opaqueBox(call).minY();
+    std::vector<engine::Vec2> bottom;
+    for (const engine::Vec2& p : lowestPoints(frame, call))
+      if (p.y <= lowest + 4) bottom.push_back(p);
+    ASSERT_GE(bottom.size(), 10u) << "it stands on a bottom";
+    for (const engine::Vec2& p : bottom) {
+      const auto under = frame.texelAt(chair, {p.x, p.y - 3});
+      EXPECT_TRUE(under && under->a >= DrawnScene::kSeen) << "it hangs over the seat at x " << p.x << ", y " << p.y;
+    }
+  }
+}
+
+TEST(BeachSpaArt, TheDimmedShowerShowsAgainstTheChairAndTheSea) {
+  // Dimmed (opacity 150) until its turn, the shower must still be seen: where it is drawn, the
+  // screen's colour stands apart from what lies behind it, on average and over most of its area.
+  Spa spa;
+  ASSERT_EQ(spa.view->shower()->getOpacity(), 150);
+  const DrawnScene frame = drawn(spa);
+  const int shower = onlyCall(frame, beachspa::kShower.picture);
+  ASSERT_GE(shower, 0);
+  double sum = 0;
+  int n = 0, clear = 0;
+  for (const engine::Vec2& p : frame.opaquePoints(shower, 1)) {
+    const auto own = frame.texelAt(shower, p);
+    const auto behind = frame.topAt(p, shower);
+    if (!own || !behind) continue;
+    const engine::Color4B back = frame.shownTexelAt(behind->call, p).value_or(behind->texel);
+    const double a = own->a / 255.0;
+    auto over = [a](uint8_t f, uint8_t b) { return static_cast<uint8_t>(std::lround(f * a + b * (1 - a))); };
+    const engine::Color4B seen{over(own->r, back.r), over(own->g, back.g), over(own->b, back.b), 255};
+    const double d = apart(lab(seen), lab(back));
+    sum += d;
+    clear += d >= 15;
+    ++n;
+  }
+  ASSERT_GT(n, 300) << "the shower is drawn";
+  EXPECT_GE(sum / n, 25.0) << "the dimmed shower melts into what is behind it";
+  EXPECT_GE(static_cast<double>(clear) / n, 0.7) << "much of the dimmed shower melts into what is behind it";
+}
