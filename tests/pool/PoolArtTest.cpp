@@ -1,7 +1,8 @@
 // The pool as a child sees it, read from the drawn frame: on the deck chair she lies along its seat,
 // and the chair stands on the deck, not in the water; at a float her body floats under her head
-// with her legs under the water; the ball in her arms is the size of the ball on the water;
-// wherever she is, her wish floats beside her head, clear of the beckoning hint hand.
+// with her legs under the water; the ball in her arms is the size of the ball on the water; the
+// glass on the table stands clear of her leg; wherever she is, her wish floats beside her head,
+// clear of the beckoning hint hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,28 @@ TEST(PoolArt, TheBallInHerArmsIsTheBallThatFloats) {
   const float inArms = yellowWidth(at, body);
   EXPECT_NEAR(inArms / onWater, 1.0, 0.15) << "in her arms the ball is " << inArms << " units wide, on the water "
                                            << onWater;
+}
+
+TEST(PoolArt, TheGlassOnTheTableStandsClearOfHerLeg) {
+  // Through a whole pulse of the drink (0.6 s), none of the glass is covered by her: the picture's
+  // own white coaster may tuck behind her shin, the juice may not.
+  Pool pool;
+  int covered = 0, glass = 0;
+  for (int i = 0; i < 12; ++i) {
+    pool.advance(0.05 - 1.0 / 60);
+    const DrawnScene frame = drawn(pool);
+    const int drink = onlyCall(frame, pool::kDrinkOnTable);
+    ASSERT_GE(drink, 0);
+    for (const engine::Vec2& p : frame.opaquePoints(drink)) {
+      const auto t = frame.texelAt(drink, p);
+      if (!t || (t->r >= 200 && t->g >= 200 && t->b >= 200) || t->b >= 190) continue;  // the coaster
+      ++glass;
+      const auto top = frame.topAt(p);
+      covered += top && top->picture.rfind("chair-body", 0) == 0;
+    }
+  }
+  ASSERT_GT(glass, 1000) << "the glass is drawn";
+  EXPECT_EQ(covered, 0) << "her leg covers the glass at " << covered << " of " << glass << " points";
 }
 
 TEST(PoolArt, OnTheChairSheLiesAlongItsSeatAndTheChairStandsOnTheDeck) {

@@ -159,12 +159,27 @@ def tube(ctx, w, h):
     swim_ring(ctx, w, h, 'rose')
 
 
-def drink(ctx, w, h, table=True):
-    if table:
-        S.circle(ctx, w / 2, h / 2, min(w, h) * 0.46)
-        S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
+# The drink stands at design (847, 481), just right of her drawn-up shin (its right edge at design
+# x 823): the glass and its coaster are drawn right of the picture's middle, so the glass stands
+# clear of her leg, on the table and in her hand alike (the hand's picture takes its place there
+# when she climbs out of the water).
+GLASS_DX, GLASS_R = 11.5, 26.0
+COASTER_DX, COASTER_R = 10.0, 36.0
+
+
+def drink(ctx, w, h, table=True, beside=False):
+    """The juice: a glass seen from above with a straw, a slice and ice; on its coaster for the
+    table (`table`), and drawn beside her leg rather than in the picture's middle (`beside`)."""
     cx, cy = w / 2, h / 2
     r = min(w, h) * (0.3 if table else 0.4)
+    if beside:
+        if table:
+            S.circle(ctx, cx + COASTER_DX, cy, COASTER_R)
+            S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
+        cx, r = cx + GLASS_DX, GLASS_R
+    elif table:
+        S.circle(ctx, w / 2, h / 2, min(w, h) * 0.46)
+        S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
     S.circle(ctx, cx, cy, r)
     S.paint(ctx, S.hexc('#FFB347'), lw=3, line=S.hexc('#E08A1E'), light=0.4)
     S.circle(ctx, cx, cy, r * 0.75)
@@ -557,8 +572,8 @@ picture('duck_02.png', 90, 80, duck)
 picture('ball_02.png', BALL_SIZE, BALL_SIZE, beach_ball)
 picture('ball-down_02.png', 84, 44, beach_ball, shadow=True, note='the ball\'s shadow in the water')
 picture('bath-tub_02.png', 130, 110, tube)
-picture('on-table_02.png', 96, 96, drink)
-picture('on-use.png', 84, 84, drink, table=False)
+picture('on-table_02.png', 96, 96, drink, beside=True)
+picture('on-use.png', 84, 84, drink, table=False, beside=True)
 picture('Hand_Tab.png', 120, 120, hand_tab)
 for _k, _n in enumerate(family('popup_popup0%d.png', (1, 2, 3)), 1):
     picture(_n, 140, 110, thought, wish=_k, note='grows from its lower-left corner above her head')
