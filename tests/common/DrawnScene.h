@@ -92,33 +92,53 @@ class DrawnScene {
   std::optional<engine::Color4B> texelAt(int i, engine::Vec2 p) const {
     const engine::DrawCall& c = calls_[static_cast<size_t>(i)];
     if (!c.texturePtr || c.texturePtr->pixels().empty()) return std::nullopt;
-    for (size_t k = 0; k + 2 < c.indices.size(); k += 3) {
-      const engine::Vertex& a = c.vertices[c.indices[k]];
-      const engine::Vertex& b = c.vertices[c.indices[k + 1]];
-      const engine::Vertex& d = c.vertices[c.indices[k + 2]];
-      const float den = (b.pos.y - d.pos.y) * (a.pos.x - d.pos.x) + (d.pos.x - b.pos.x) * (a.pos.y - d.pos.y);
-      if (std::fabs(den) < 1e-6f) continue;
-      const float l1 = ((b.pos.y - d.pos.y) * (p.x - d.pos.x) + (d.pos.x - b.pos.x) * (p.y - d.pos.y)) / den;
-      const float l2 = ((d.pos.y - a.pos.y) * (p.x - d.pos.x) + (a.pos.x - d.pos.x) * (p.y - d.pos.y)) / den;
-      const float l3 = 1 - l1 - l2;
-      constexpr float e = -1e-4f;
-      if (l1 < e || l2 < e || l3 < e) continue;
-      const float u = l1 * a.uv.x + l2 * b.uv.x + l3 * d.uv.x;
-      const float v = l1 * a.uv.y + l2 * b.uv.y + l3 * d.uv.y;
-      const engine::Texture& t = *c.texturePtr;
-      const int px = std::clamp(static_cast<int>(u * static_cast<float>(t.width())), 0, t.width() - 1);
-      const int py = std::clamp(static_cast<int>(v * static_cast<float>(t.height())), 0, t.height() - 1);
-      const engine::Color4B q = t.pixelAt(px, py);
-      const engine::Color4B tint = a.color;
-      return engine::Color4B{static_cast<uint8_t>(q.r * tint.r / 255), static_cast<uint8_t>(q.g * tint.g / 255),
-                             static_cast<uint8_t>(q.b * tint.b / 255), static_cast<uint8_t>(q.a * tint.a / 255)};
-    }
+    for (size_t k = 0; k + 2 < c.indices.size(); k += 3)
+      if (const auto t = triangleTexel(c, k, p)) return t;
     return std::nullopt;
+  }
+
+  /// Call `i`'s pixel at `p` as the screen shows it where its own triangles overlap: the last of
+  /// them that is opaque there (a skeleton draws all its parts in one call, later parts over
+  /// earlier ones), else the last that covers `p`.
+  std::optional<engine::Color4B> shownTexelAt(int i, engine::Vec2 p) const {
+    const engine::DrawCall& c = calls_[static_cast<size_t>(i)];
+    if (!c.texturePtr || c.texturePtr->pixels().empty()) return std::nullopt;
+    std::optional<engine::Color4B> last;
+    for (size_t k = c.indices.size() / 3 * 3; k >= 3; k -= 3) {
+      const auto t = triangleTexel(c, k - 3, p);
+      if (!t) continue;
+      if (t->a >= kSeen) return t;
+      if (!last) last = t;
+    }
+    return last;
   }
 
   const std::vector<engine::DrawCall>& calls() const { return calls_; }
 
  private:
+  /// The pixel (tinted) that the triangle at `k` of call `c` puts at `p`, if it covers `p`.
+  static std::optional<engine::Color4B> triangleTexel(const engine::DrawCall& c, size_t k, engine::Vec2 p) {
+    const engine::Vertex& a = c.vertices[c.indices[k]];
+    const engine::Vertex& b = c.vertices[c.indices[k + 1]];
+    const engine::Vertex& d = c.vertices[c.indices[k + 2]];
+    const float den = (b.pos.y - d.pos.y) * (a.pos.x - d.pos.x) + (d.pos.x - b.pos.x) * (a.pos.y - d.pos.y);
+    if (std::fabs(den) < 1e-6f) return std::nullopt;
+    const float l1 = ((b.pos.y - d.pos.y) * (p.x - d.pos.x) + (d.pos.x - b.pos.x) * (p.y - d.pos.y)) / den;
+    const float l2 = ((d.pos.y - a.pos.y) * (p.x - d.pos.x) + (a.pos.x - d.pos.x) * (p.y - d.pos.y)) / den;
+    const float l3 = 1 - l1 - l2;
+    constexpr float e = -1e-4f;
+    if (l1 < e || l2 < e || l3 < e) return std::nullopt;
+    const float u = l1 * a.uv.x + l2 * b.uv.x + l3 * d.uv.x;
+    const float v = l1 * a.uv.y + l2 * b.uv.y + l3 * d.uv.y;
+    const engine::Texture& t = *c.texturePtr;
+    const int px = std::clamp(static_cast<int>(u * static_cast<float>(t.width())), 0, t.width() - 1);
+    const int py = std::clamp(static_cast<int>(v * static_cast<float>(t.height())), 0, t.height() - 1);
+    const engine::Color4B q = t.pixelAt(px, py);
+    const engine::Color4B tint = a.color;
+    return engine::Color4B{static_cast<uint8_t>(q.r * tint.r / 255), static_cast<uint8_t>(q.g * tint.g / 255),
+                           static_cast<uint8_t>(q.b * tint.b / 255), static_cast<uint8_t>(q.a * tint.a / 255)};
+  }
+
   std::vector<engine::DrawCall> calls_;
 };
 

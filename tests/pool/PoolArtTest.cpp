@@ -1,7 +1,8 @@
 // The pool as a child sees it, read from the drawn frame: on the deck chair she lies along its seat,
 // and the chair stands on the deck, not in the water; at a float her body floats under her head
-// with her legs under the water; wherever she is, her wish floats beside her head, clear of the
-// beckoning hint hand.
+// with her legs under the water; the ball in her arms is the size of the ball on the water; the
+// glass on the table stands clear of her leg; wherever she is, her wish floats beside her head,
+// clear of the beckoning hint hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "DrawnScene.h"
 #include "PoolHarness.h"
+#include "engine/render/Sprite.h"
 
 using game_test::drawn;
 using game_test::DrawnScene;
@@ -36,7 +38,63 @@ engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
   return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
 }
 
+/// The ball's yellow panel: its top wedge, which neither her arms nor the water cover.
+bool ballYellow(engine::Color4B c) { return c.r >= 225 && c.g >= 190 && c.b <= 130; }
+
+/// How wide the ball's yellow panel shows in call `i`, counting only where that call is on top.
+float yellowWidth(const DrawnScene& frame, int i) {
+  float x0 = 1e9f, x1 = -1e9f;
+  for (const engine::Vec2& p : frame.opaquePoints(i, 1)) {
+    const auto top = frame.topAt(p);
+    if (!top || top->call != i || !ballYellow(top->texel)) continue;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+  }
+  return x1 - x0;
+}
+
 }  // namespace
+
+TEST(PoolArt, TheBallInHerArmsIsTheBallThatFloats) {
+  Pool pool;
+  const DrawnScene before = drawn(pool);
+  const int floating = onlyCall(before, pool::kBall);
+  ASSERT_GE(floating, 0);
+  // The floating ball pulses; its width at scale 1.
+  const float onWater = yellowWidth(before, floating) / pool.view->ball()->getScaleX();
+  ASSERT_GT(onWater, 10) << "the floating ball shows its yellow panel";
+
+  pool.tap(Pool::kBall);
+  pool.advance(3.6);
+  ASSERT_EQ(pool.view->place(), 1) << "she is at the ball";
+  const DrawnScene at = drawn(pool);
+  const int body = onlyCall(at, pool::kBallStop.arrivalFrame);
+  ASSERT_GE(body, 0);
+  const float inArms = yellowWidth(at, body);
+  EXPECT_NEAR(inArms / onWater, 1.0, 0.15) << "in her arms the ball is " << inArms << " units wide, on the water "
+                                           << onWater;
+}
+
+TEST(PoolArt, TheGlassOnTheTableStandsClearOfHerLeg) {
+  // Through a whole pulse of the drink (0.6 s), none of the glass is covered by her: the picture's
+  // own white coaster may tuck behind her shin, the juice may not.
+  Pool pool;
+  int covered = 0, glass = 0;
+  for (int i = 0; i < 12; ++i) {
+    pool.advance(0.05 - 1.0 / 60);
+    const DrawnScene frame = drawn(pool);
+    const int drink = onlyCall(frame, pool::kDrinkOnTable);
+    ASSERT_GE(drink, 0);
+    for (const engine::Vec2& p : frame.opaquePoints(drink)) {
+      const auto t = frame.texelAt(drink, p);
+      if (!t || (t->r >= 200 && t->g >= 200 && t->b >= 200) || t->b >= 190) continue;  // the coaster
+      ++glass;
+      const auto top = frame.topAt(p);
+      covered += top && top->picture.rfind("chair-body", 0) == 0;
+    }
+  }
+  ASSERT_GT(glass, 1000) << "the glass is drawn";
+  EXPECT_EQ(covered, 0) << "her leg covers the glass at " << covered << " of " << glass << " points";
+}
 
 TEST(PoolArt, OnTheChairSheLiesAlongItsSeatAndTheChairStandsOnTheDeck) {
   Pool pool;

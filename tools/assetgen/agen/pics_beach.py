@@ -18,7 +18,9 @@ from . import pics_menu as M
 from . import pics_bath as PB
 
 PACK = ['#9FE07F', '#FFB3D1', '#B39DDB']      # hair pack colours (avocado, strawberry, lavender)
-MASK = ['#7FE0B0', '#FFCC80', '#FF9EC8']      # face mask colours (cucumber, honey, rose)
+# Face mask colours (cucumber, peach, rose). Each stands well apart from her skin: the peach is a
+# deep apricot rather than the pale peach of her cheeks, so a child sees the mask go on.
+MASK = ['#7FE0B0', '#FF9A52', '#FF9EC8']
 FOOD = ['#FF9EC8', '#FF7A6B', '#FFD84A']
 
 
@@ -388,8 +390,32 @@ def face_child(x, y):
 
 
 def face_mask(ctx, w, h, n):
+    """The face mask on her face: the cream in its colour, with a clear darker edge and a texture
+    of darker flecks and pale swirls (cucumber seeds, fruit bits, rose petals), so it reads as a
+    mask laid over her skin and not as a change of her skin's tone."""
     pos = face_child(200 / 1.14, 200 / 22.6)
+    c = S.hexc(MASK[n - 1])
     PB.face_mask(ctx, w, h, C.SWIM_SKEL_WORLD, pos, 0.0, scale=2.0, color=MASK[n - 1])
+    ctx.save()
+    # Only on the cream already laid: the eye and mouth holes stay clear.
+    ctx.set_operator(cairo.OPERATOR_ATOP)
+    rnd = random.Random(40 + n)
+    for i in range(26):
+        x, y = rnd.uniform(-0.85, 0.85), rnd.uniform(-0.95, 0.8)
+        S.ellipse(ctx, x, y, 0.045, 0.032)
+        S.flat(ctx, S.darker(c, 0.25), 0.75)
+    for x, y in ((-0.45, 0.45), (0.42, 0.5), (-0.5, -0.5), (0.5, -0.45), (0.0, -0.75)):
+        ctx.new_sub_path()
+        ctx.arc(x, y, 0.13, 0.3, 4.2)
+        S.stroke(ctx, S.lighter(c, 0.6), max(2, PR.lw(ctx, 0.035)), 0.9)
+    # Its edge, drawn inside the cream so the picture's own edge does not cut it.
+    ctx.save()
+    ctx.scale(0.9, 0.92)
+    ctx.translate(0, -0.05)
+    PR.face_path(ctx)
+    ctx.restore()
+    S.stroke(ctx, S.darker(c, 0.35), max(5, PR.lw(ctx, 0.1)))
+    ctx.restore()
 
 
 def drop_pic(ctx, w, h):
@@ -442,19 +468,80 @@ def food_piece(ctx, x, y, r, k, v):
         S.paint(ctx, c if v == 1 else S.hexc('#FFF3A0'), lw=2, light=0.4)
 
 
+# The shower and the towel rest on the left deck chair's seat, at design (121, 361) and (179, 348),
+# shown at half size. The seat's back edge runs at design y 283 (x 34) to 297 (x 226), its front at
+# y 256..265, so each picture is taller than its drawing needs: its bottom edge (where the hose's
+# coil and the folded towel sit) comes down onto the seat.
+SHOWER_SIZE, TOWEL_SIZE = (200, 300), (200, 240)   # bottoms at design y 286 and 288
+SHOWER_BODY, SHOWER_EDGE = 'purple', S.darker('purple', 0.45)
+
+
 def shower_pic(ctx, w, h):
-    B.shower_head(ctx, w * 0.6, h * 0.35, min(w, h) * 0.2, math.radians(40), hose_to=(w * 0.1, h * 0.95))
+    """The hand shower, violet with a dark edge so it shows against the sea and the striped chair
+    even while dimmed: its head up, the handle and its hose coiled on the seat under it."""
+    edge = SHOWER_EDGE
+    top = h - 200
+    hx, hy, r = w * 0.6, top + 62, 40.0
+    a = math.radians(40)
+    ax, ay = math.cos(a), math.sin(a)
+    ex, ey = hx - ax * r * 2.3, hy - ay * r * 2.3
+    # The hose: from the handle's end down to its coil on the seat.
+    cx, cy = w * 0.5, h - 24
+    hose = [(ex, ey), (ex + 4, ey + 60), (cx - 42, cy - 60), (cx - 38, cy - 6)]
+
+    def hose_path():
+        ctx.move_to(*hose[0])
+        ctx.curve_to(*hose[1], *hose[2], *hose[3])
+        for k in range(2):
+            S.ellipse(ctx, cx + 4 * k, cy - 4 * k, 46 - 6 * k, 12)
+    for width, color in ((17, edge), (11, SHOWER_BODY)):
+        hose_path()
+        S.stroke(ctx, color, width)
+    hose_path()
+    S.stroke(ctx, S.lighter(SHOWER_BODY, 0.5), 3, 0.8)
+    # The handle.
+    for width, color in ((r * 0.72, edge), (r * 0.56, SHOWER_BODY)):
+        ctx.move_to(hx - ax * r * 0.4, hy - ay * r * 0.4)
+        ctx.line_to(ex, ey)
+        S.stroke(ctx, color, width)
+    # The head, its nozzle face turned down towards the spray.
+    ctx.save()
+    ctx.translate(hx, hy)
+    ctx.rotate(a)
+    S.ellipse(ctx, 0, 0, r * 0.58, r)
+    S.paint(ctx, SHOWER_BODY, lw=5, line=edge, light=0.45)
+    S.ellipse(ctx, r * 0.2, 0, r * 0.34, r * 0.8)
+    S.paint(ctx, 'white', lw=3, line=edge, light=0.0)
+    for i in range(-2, 3):
+        for j in range(-1, 2):
+            S.circle(ctx, r * 0.22 + j * r * 0.1, i * r * 0.27, r * 0.065)
+            S.flat(ctx, 'blue')
+    ctx.restore()
 
 
 def towel_pic(ctx, w, h):
-    S.rrect(ctx, w * 0.12, h * 0.18, w * 0.76, h * 0.64, 24)
-    S.paint(ctx, 'pink', lw=3, light=0.35)
+    """A folded towel sitting on the seat: its folded edge towards us, stripes and a heart, a
+    shaded underside along the bottom of the picture where it rests."""
+    x0, x1, top, bottom = w * 0.12, w * 0.88, h - 186, h - 4
+    S.rrect(ctx, x0, top, x1 - x0, bottom - top, 24)
+    S.paint(ctx, 'pink', lw=4, line=S.darker('pink', 0.35), light=0.35)
+    # The fold: the upper layer over the lower one, its rounded edge towards us.
+    S.rrect(ctx, x0 + 6, top + (bottom - top) * 0.52, x1 - x0 - 12, 12, 6)
+    S.flat(ctx, S.darker('pink', 0.18), 0.8)
     for i in range(3):
-        ctx.move_to(w * 0.14, h * (0.35 + 0.15 * i))
-        ctx.line_to(w * 0.86, h * (0.35 + 0.15 * i))
+        y = top + (bottom - top) * (0.2 + 0.12 * i)
+        ctx.move_to(x0 + 3, y)
+        ctx.line_to(x1 - 3, y)
         S.stroke(ctx, 'white', 6, 0.8)
-    S.heart(ctx, w / 2, h * 0.5, w * 0.08)
+    for i in range(2):
+        y = top + (bottom - top) * (0.72 + 0.12 * i)
+        ctx.move_to(x0 + 3, y)
+        ctx.line_to(x1 - 3, y)
+        S.stroke(ctx, 'white', 5, 0.7)
+    S.heart(ctx, w / 2, top + (bottom - top) * 0.38, w * 0.08)
     S.flat(ctx, 'rose')
+    S.rrect(ctx, x0 + 8, bottom - 14, x1 - x0 - 16, 10, 5)
+    S.flat(ctx, S.darker('pink', 0.3), 0.5)
 
 
 def indication_hand(ctx, w, h):
@@ -638,8 +725,8 @@ picture('hair-mask-brush.png', 130, 100, spa_brush, color=PACK[1])
 picture('face-mask-brush.png', 110, 90, spa_brush, color=MASK[0])
 picture('clock.png', 130, 140, clock_pic)
 picture('clockMinuteHand.png', 14, 62, clock_hand, note='anchor (0.5, 0.15) is the pivot')
-picture('sower.png', 200, 200, shower_pic, note='shown at half size, mirrored')
-picture('towel.png', 200, 200, towel_pic, note='shown at half size, mirrored')
+picture('sower.png', *SHOWER_SIZE, shower_pic, note='shown at half size, mirrored; its hose coils on the chair seat')
+picture('towel.png', *TOWEL_SIZE, towel_pic, note='shown at half size, mirrored; it sits on the chair seat')
 picture('BeachView_water_drop.png', 20, 28, drop_pic)
 picture('DummyMask1.png', 200, 200, PB.dummy, note='the face-bone carrier, never shown')
 picture('Indication_Hand.png', 120, 120, indication_hand)

@@ -159,12 +159,27 @@ def tube(ctx, w, h):
     swim_ring(ctx, w, h, 'rose')
 
 
-def drink(ctx, w, h, table=True):
-    if table:
-        S.circle(ctx, w / 2, h / 2, min(w, h) * 0.46)
-        S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
+# The drink stands at design (847, 481), just right of her drawn-up shin (its right edge at design
+# x 823): the glass and its coaster are drawn right of the picture's middle, so the glass stands
+# clear of her leg, on the table and in her hand alike (the hand's picture takes its place there
+# when she climbs out of the water).
+GLASS_DX, GLASS_R = 11.5, 26.0
+COASTER_DX, COASTER_R = 10.0, 36.0
+
+
+def drink(ctx, w, h, table=True, beside=False):
+    """The juice: a glass seen from above with a straw, a slice and ice; on its coaster for the
+    table (`table`), and drawn beside her leg rather than in the picture's middle (`beside`)."""
     cx, cy = w / 2, h / 2
     r = min(w, h) * (0.3 if table else 0.4)
+    if beside:
+        if table:
+            S.circle(ctx, cx + COASTER_DX, cy, COASTER_R)
+            S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
+        cx, r = cx + GLASS_DX, GLASS_R
+    elif table:
+        S.circle(ctx, w / 2, h / 2, min(w, h) * 0.46)
+        S.paint(ctx, 'white', lw=3, line=S.hexc('#B0C0D0'), light=0.0)
     S.circle(ctx, cx, cy, r)
     S.paint(ctx, S.hexc('#FFB347'), lw=3, line=S.hexc('#E08A1E'), light=0.4)
     S.circle(ctx, cx, cy, r * 0.75)
@@ -380,6 +395,7 @@ def lying(ctx, w, h, arms='rest'):
 # body_ball_02.png and body_tube_02.png are 240 x 300, shown at scale (1, 0.8) with the head
 # skeleton above them: her eyes then sit at these points of the picture (y up), one head unit
 # 52.2 design units across and 65.25 picture pixels high (0.8 squashes it back).
+BALL_SIZE = 84                # ball_02.png, shown at scale 1; she holds the same ball
 FLOAT_FRAMES = {'ball': HeadFrame((128.0, 320.0), (52.2, 65.25)),
                 'tube': HeadFrame((140.0, 337.5), (52.2, 65.25))}
 
@@ -430,10 +446,13 @@ def floating(ctx, w, h, holding):
     S.paint(ctx, 'pink', lw=PR.lw(ctx, 0.05), light=0.3)
     ctx.save()
     if holding == 'ball':
-        ctx.translate(0, -2.5)
-        ctx.scale(0.026, -0.026)
-        ctx.translate(-55, -55)
-        beach_ball(ctx, 110, 110)
+        # The very ball that floats in the pool (ball_02.png, shown at scale 1): as wide in her
+        # arms as it was on the water.
+        k = 1.0 / FLOAT_FRAMES['ball'].ux
+        ctx.translate(0, -2.45)
+        ctx.scale(k, -k)
+        ctx.translate(-BALL_SIZE / 2, -BALL_SIZE / 2)
+        beach_ball(ctx, BALL_SIZE, BALL_SIZE)
     else:
         # She sits in the tube: it rings her waist.
         ctx.translate(0, -3.0)
@@ -441,8 +460,13 @@ def floating(ctx, w, h, holding):
         ctx.translate(-65, -55)
         tube(ctx, 130, 110)
     ctx.restore()
-    PR.arm(ctx, -0.95, -1.5, -0.9, -2.6, 0.32)
-    PR.arm(ctx, 0.95, -1.5, 0.9, -2.6, 0.32)
+    if holding == 'ball':
+        # Her hands hold the ball at its sides.
+        PR.arm(ctx, -0.95, -1.5, -0.78, -2.35, 0.32)
+        PR.arm(ctx, 0.95, -1.5, 0.78, -2.35, 0.32)
+    else:
+        PR.arm(ctx, -0.95, -1.5, -0.9, -2.6, 0.32)
+        PR.arm(ctx, 0.95, -1.5, 0.9, -2.6, 0.32)
     # The water up to her chest, with a ripple round her.
     ctx.set_matrix(cairo.Matrix(1, 0, 0, -1, 0, h))
     line = h * 0.42
@@ -545,11 +569,11 @@ for _n, _seed, _hang in (('L01_02.png', 1, 'down'), ('R01_02.png', 2, 'down'), (
                          ('L02_02.png', 4, 'up'), ('R03_02.png', 5, 'up'), ('R02_02.png', 6, 'up')):
     picture(_n, 260, 200, corner_leaves, seed=_seed, hang=_hang)
 picture('duck_02.png', 90, 80, duck)
-picture('ball_02.png', 84, 84, beach_ball)
+picture('ball_02.png', BALL_SIZE, BALL_SIZE, beach_ball)
 picture('ball-down_02.png', 84, 44, beach_ball, shadow=True, note='the ball\'s shadow in the water')
 picture('bath-tub_02.png', 130, 110, tube)
-picture('on-table_02.png', 96, 96, drink)
-picture('on-use.png', 84, 84, drink, table=False)
+picture('on-table_02.png', 96, 96, drink, beside=True)
+picture('on-use.png', 84, 84, drink, table=False, beside=True)
 picture('Hand_Tab.png', 120, 120, hand_tab)
 for _k, _n in enumerate(family('popup_popup0%d.png', (1, 2, 3)), 1):
     picture(_n, 140, 110, thought, wish=_k, note='grows from its lower-left corner above her head')

@@ -411,12 +411,16 @@ def build_sun(out):
     sk.slot('mouth', 'face', 'mouth')
     R = 70
 
+    # Long yellow rays and short orange ones in turn; a short one points straight down, so in the
+    # beach spa, where the sun stands right over her head, no ray reaches her crown. The rays only
+    # sway a little (below), so the short one stays at the bottom.
     def rays(c):
         for i in range(12):
             a = i * math.pi / 6
+            tip = 1.3 if i % 2 else 1.55
             c.save()
             c.rotate(a)
-            S.smooth(c, [(R * 0.95, -13), (R * 1.55, 0), (R * 0.95, 13)], True, 0.3)
+            S.smooth(c, [(R * 0.95, -13), (R * tip, 0), (R * 0.95, 13)], True, 0.3)
             c.restore()
             S.paint(c, 'orange' if i % 2 else 'sun', lw=2.5, light=0.3)
 
@@ -452,14 +456,16 @@ def build_sun(out):
                                ('lids', 'lids_happy', (-34, 0, 34, 20), lids),
                                ('mouth', 'mouth', (-26, -38, 26, -12), mouth)):
         world_region(sk, slot, att, box, fn)
-    rot = [{'time': 0, 'angle': 0}, {'time': 2.0, 'angle': -15}, {'time': 4.0, 'angle': -30}]
-    sk.animation('Ideal', {'rays': {'rotate': rot},
+    # The rays sway to and fro and breathe in a little, never out past their drawn length.
+    sway = keys('rotate', [(0, 0), (1.0, 6), (2.0, 0), (3.0, -6), (4.0, 0)])
+    breathe = keys('scale', [(0, (1, 1)), (2.0, (0.94, 0.94)), (4.0, (1, 1))])
+    sk.animation('Ideal', {'rays': {'rotate': sway, 'scale': breathe},
                            'face': {'translate': keys('translate', [(0, (0, 0)), (1.0, (0, 4)), (2.0, (0, 0)), (3.0, (0, 4)), (4.0, (0, 0))])}},
                  {'lids': {'attachment': att_keys([(0, None)])}})
     look = [(0, (0, 0)), (0.4, (-9, 2)), (1.0, (-9, 2)), (1.4, (9, 2)), (2.0, (9, 2)), (2.3, (0, 6)), (2.7, (0, 6)), (3.0, (0, 0))]
     sk.animation('Lookaround', {'pupils': {'translate': keys('translate', look)},
                                 'face': {'rotate': keys('rotate', [(0, 0), (0.4, 6), (1.0, 6), (1.4, -6), (2.0, -6), (2.5, 0), (3.0, 0)])},
-                                'rays': {'rotate': [{'time': 0, 'angle': 0}, {'time': 3.0, 'angle': -22}]}},
+                                'rays': {'rotate': keys('rotate', [(0, 0), (1.5, -6), (3.0, 0)])}},
                  {'lids': {'attachment': att_keys([(0, None), (2.75, 'lids_happy'), (2.9, None)])}})
     return sk.write(out)
 
