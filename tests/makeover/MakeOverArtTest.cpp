@@ -218,3 +218,26 @@ TEST_P(MakeOverShadesOnHerSkin, EachShowsClearlyAndDiffersFromTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(Categories, MakeOverShadesOnHerSkin, testing::Values(makeover::Shadow, makeover::Lash),
                          rowName);
+TEST(MakeOverLooks, TheWipedFaceLooksFresherThanBefore) {
+  MakeOver m;
+  m.advanceToTouch();
+  const DrawnScene plain = game_test::drawn(m);
+  m.wipe();
+  m.advance(3);  // the wipe's burst is over
+  const DrawnScene wiped = game_test::drawn(m);
+  // Her face and hair above the shade panel, where they show before the wipe.
+  const float panelTop = makeover_test::onScreen(m.view()->panel()).y + m.view()->panel()->getContentSize().height / 2;
+  int points = 0, changed = 0;
+  for (const char* picture : {makeover::kFace.picture, makeover::kHair.picture}) {
+    const int call = onlyCall(plain, picture);
+    ASSERT_GE(call, 0);
+    for (const engine::Vec2& q : plain.opaquePoints(call, 2)) {
+      const auto top = plain.topAt(q);
+      if (q.y <= panelTop + 10 || !top || top->call != call) continue;
+      ++points;
+      changed += shownAt(plain, q).to(shownAt(wiped, q)) >= kSeenDifference;
+    }
+  }
+  ASSERT_GE(points, 1000);
+  EXPECT_GE(changed, points / 100) << changed << " of " << points << " points of her face and hair changed by the wipe";
+}
