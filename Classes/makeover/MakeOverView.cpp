@@ -112,6 +112,8 @@ void MakeOverView::buildFace() {
     const FaceLook& l = kLooks[c];
     looks_[c] = addFacePicture({l.plain, l.at, l.z});
   }
+  freshGlow_ = addFacePicture(kFreshGlow);
+  freshGlow_->setOpacity(0);
   for (int c = 0; c < kCategoryCount; ++c) showLook(static_cast<Category>(c), choice(static_cast<Category>(c)));
 }
 
@@ -286,6 +288,7 @@ void MakeOverView::roseToolDone() {
   leaf_->stopAllActions();
   leaf_->setPosition(kParked);
   rubIndicator_->setVisible(false);
+  freshGlow_->runAction(FadeTo::create(kGlowFadeIn, 255));
   panel_->runAction(EaseBackInOut::create(MoveTo::create(kPanelSlideTime, kPanelOpen)));
   for (Sprite* t : tools_) t->setOpacity(kLit);
   selectedTool_ = 1;

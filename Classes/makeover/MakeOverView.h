@@ -86,6 +86,7 @@ class MakeOverView : public SceneFrame {
   engine::Sprite* look(makeover::Category c) const { return looks_[c]; }
   engine::Sprite* leftEye() const { return leftEye_; }
   engine::Sprite* rightEye() const { return rightEye_; }
+  engine::Sprite* freshGlow() const { return freshGlow_; }
   engine::Layer* faceLayer() const { return faceLayer_; }
   engine::MenuItemImage* shadeButton(makeover::Category c, int n) const;
   const PetalRub& petalRub() const { return rub_; }
@@ -128,6 +129,7 @@ class MakeOverView : public SceneFrame {
   engine::Layer* faceLayer_ = nullptr;
   engine::Sprite* leftEye_ = nullptr;
   engine::Sprite* rightEye_ = nullptr;
+  engine::Sprite* freshGlow_ = nullptr;  // shows once the petal wipe is done
   std::array<engine::Sprite*, makeover::kCategoryCount> looks_{};
   std::array<engine::Sprite*, makeover::kCategoryCount> tools_{};
   engine::Sprite* rose_ = nullptr;

@@ -30,6 +30,10 @@ inline constexpr FacePicture kLeftEye{"MV_eye_left.png", {706, 497}, 4};
 inline constexpr FacePicture kRightEye{"MV_eye_right.png", {817, 486}, 4};
 inline constexpr FacePicture kFace{"MV_New_Character.png", {689, 337}, 5};
 inline constexpr FacePicture kHair{"MV_char_hair.png", {836, 401}, 10};
+/// The fresh glow the petal wipe leaves on her face (a sheen and a few sparkles), over everything
+/// else of her face; it shows once the wipe is done, fading in over kGlowFadeIn seconds.
+inline constexpr FacePicture kFreshGlow{"MV_fresh_glow.png", {712, 440}, 10};
+inline constexpr float kGlowFadeIn = 0.6f;
 
 // --- shade categories --------------------------------------------------------------------------------
 

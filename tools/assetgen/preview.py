@@ -227,6 +227,7 @@ def makeover(cv, n=0):
     F('MV_char_hair.png', 836, 401, 0.1)
     F('MK_uselips0%d.png' % max(n, 1), 753, 396, 0.101, n > 0)
     F('MK_usefoundation0%d.png' % max(n, 1), 765, 425, 0.102, n > 0)
+    F('MV_fresh_glow.png', 712, 440, 0.103, n > 0)  # made up, so wiped already
     for name, x, y in (('MV_Tool_foundation.png', 182, 244), ('MV_Tool_eyeshadowBrush.png', 259, 276),
                        ('MV_Tool_eyelash.png', 341, 354), ('MV_Tool_eyebrow.png', 359, 314), ('MV_Tool_lipstick.png', 425, 337)):
         P(name, x, y, z=0.2)

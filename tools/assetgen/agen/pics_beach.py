@@ -266,8 +266,8 @@ def arm_pose(ctx, side, pose):
         PR.arm(ctx, sh[0], sh[1], s * 1.3, -3.3, 0.34)  # the resting arm, as the spa's figure has it
         return
     party_arm(ctx, sh, (ex, ey), (hx, hy), 0.34)
-    held = {'03-01': 'glass', '03-02': 'glass', '04': 'popper', '05': 'popper', '06': 'popper',
-            '07-01': 'string', '07-02': 'string', '07-03': 'string'}.get(pose)
+    # In the balloon show her hand reaches up empty: each balloon carries its own string.
+    held = {'03-01': 'glass', '03-02': 'glass', '04': 'popper', '05': 'popper', '06': 'popper'}.get(pose)
     holding(ctx, held, hx, hy)
     dance_cue(ctx, pose, hx, hy)
 
@@ -282,10 +282,6 @@ def holding(ctx, held, hx, hy):
         for i in range(5):
             S.star(ctx, hx + (i - 2) * 0.2, hy + 0.95 + (i % 2) * 0.15, 0.09, 0.04, 5)
             S.flat(ctx, ['rose', 'sky', 'yellow', 'mint', 'lavender'][i])
-    elif held == 'string':
-        ctx.move_to(hx, hy)
-        ctx.line_to(hx + 0.1, hy + 1.4)
-        S.stroke(ctx, 'ink', PR.lw(ctx, 0.025))
 
 
 def boy_part(ctx, w, h, pos, part):
@@ -327,8 +323,7 @@ def boy_part(ctx, w, h, pos, part):
         sh = (1.1, -1.6)
         (ex, ey), (hx, hy) = BOY_ARMS[pose]
         party_arm(ctx, sh, (ex, ey), (hx, hy), 0.36)
-        held = {'02-01': 'glass', '02-02': 'glass', '03': 'popper', '04-01': 'popper', '04-02': 'popper',
-                '05-01': 'string', '05-02': 'string'}.get(pose)
+        held = {'02-01': 'glass', '02-02': 'glass', '03': 'popper', '04-01': 'popper', '04-02': 'popper'}.get(pose)
         dance_cue(ctx, pose, hx, hy)
         holding(ctx, held, hx, hy)
 
@@ -625,25 +620,55 @@ def request_popup(ctx, w, h, kind):
 
 
 def rope(ctx, w, h):
-    ctx.move_to(w / 2, h)
-    ctx.curve_to(w * 0.3, h * 0.7, w * 0.7, h * 0.3, w / 2, 0)
-    S.stroke(ctx, 'ink', 2.5, 0.8)
+    """The balloon's carrier: the game shows it for the whole show, longer than its balloon lives,
+    so it draws nothing. Each balloon draws its own string and takes it along when it bursts."""
 
 
-def balloon(ctx, w, h, color, blast=False):
+# How the party turns each balloon on the screen: its carrier's turn plus its own (degrees,
+# clockwise), and how it should hang there: `lean` tips it (its knot swings the other way) and
+# `ribbon` is its string below the knot, in screen units across and down from the knot. The strings
+# are short and hang away from her: the lavender one out to her left, the pink and orange ones
+# between her hair and her raised hand.
+BALLOONS = {
+    'P4_orange': dict(color='#FF9F43', turn=-25 + 20, lean=-5, ribbon=[(0, 0), (-4, 16), (-2, 30), (-8, 44), (-9, 56)]),
+    'P4_pink': dict(color='#FF7AB8', turn=-32 + 40, lean=-38, ribbon=[(0, 0), (6, 12), (5, 26), (11, 38), (11, 50)]),
+    'P4_lovender': dict(color='#B79CF0', turn=-62 + 55, lean=32, ribbon=[(0, 0), (-8, 12), (-9, 26), (-17, 38), (-20, 50)]),
+}
+BALLOON_SIZE = (240, 240)
+BALLOON_BODY = (45, 46.2, 37.8, 44.0)  # middle and radii of the body, as first drawn in 90 x 110
+
+
+def balloon(ctx, w, h, color, blast=False, turn=0, lean=0, ribbon=()):
+    """A balloon in the middle of a picture big enough for its string. Its body sits where it sat in
+    the first 90 x 110 drawing, about the picture's middle, so the layout places it as before."""
+    ctx.save()
+    ctx.translate(w / 2 - 45, h / 2 - 55)
+    bw, bh = 90, 110
     if blast:
         for i in range(10):
             a = i * math.pi / 5
-            S.star(ctx, w / 2 + math.cos(a) * w * 0.32, h / 2 + math.sin(a) * h * 0.32, w * 0.08, w * 0.035, 5)
+            S.star(ctx, bw / 2 + math.cos(a) * bw * 0.32, bh / 2 + math.sin(a) * bh * 0.32, bw * 0.08, bw * 0.035, 5)
             S.flat(ctx, S.hexc(color))
-        S.star(ctx, w / 2, h / 2, w * 0.3, w * 0.14, 8, round_=0.2)
+        S.star(ctx, bw / 2, bh / 2, bw * 0.3, bw * 0.14, 8, round_=0.2)
         S.paint(ctx, S.hexc(color), lw=3, light=0.5)
+        ctx.restore()
         return
-    S.ellipse(ctx, w / 2, h * 0.42, w * 0.42, h * 0.4)
+    cx, cy, rx, ry = BALLOON_BODY
+    # Into the screen's frame about the body's middle: the game turns the picture by `turn`.
+    ctx.translate(cx, cy)
+    ctx.rotate(math.radians(-turn))
+    knot = (-math.sin(math.radians(lean)) * (ry + 6), math.cos(math.radians(lean)) * (ry + 6))
+    if ribbon:
+        S.smooth(ctx, [(knot[0] + x, knot[1] + y) for x, y in ribbon], close=False)
+        S.stroke(ctx, S.darker(S.hexc(color), 0.35), 2.5)
+    ctx.rotate(math.radians(lean))
+    ctx.translate(-cx, -cy)
+    S.ellipse(ctx, cx, cy, rx, ry)
     S.paint(ctx, S.hexc(color), lw=3, light=0.45)
-    S.poly(ctx, [(w / 2, h * 0.82), (w * 0.44, h * 0.92), (w * 0.56, h * 0.92)])
+    S.poly(ctx, [(bw / 2, bh * 0.82), (bw * 0.44, bh * 0.92), (bw * 0.56, bh * 0.92)])
     S.paint(ctx, S.hexc(color), lw=2)
-    S.shine(ctx, w * 0.36, h * 0.26, w * 0.08, h * 0.12, 0.8, -0.4)
+    S.shine(ctx, bw * 0.36, bh * 0.26, bw * 0.08, bh * 0.12, 0.8, -0.4)
+    ctx.restore()
 
 
 def dance_lights(ctx, w, h, frame):
@@ -745,9 +770,10 @@ for _k, _kind in enumerate(('drinks', 'pow', 'balloons', 'radio'), 1):
     picture('P4_button0%d.png' % _k, 130 if _kind != 'radio' else 170, 130, party_button, kind=_kind)
 for _k, _kind in enumerate(('drinks', 'pow', 'balloons', 'radio'), 3):
     picture('popup0%d.png' % _k, 220, 170, request_popup, kind=_kind)
-picture('P4_balloon-rope.png', 30, 430, rope, note='stands on its bottom; the balloon rides at (10, 400..425)')
-for _n, _c in (('P4_orange', '#FF9F43'), ('P4_pink', '#FF7AB8'), ('P4_lovender', '#B79CF0')):
-    picture(_n + '.png', 90, 110, balloon, color=_c)
-    picture(_n + '-blast.png', 90, 110, balloon, color=_c, blast=True)
+picture('P4_balloon-rope.png', 30, 430, rope,
+        note='an empty carrier; its 30 width puts the balloon (at 10, 400..425) 5 left of its foot')
+for _n, _b in BALLOONS.items():
+    picture(_n + '.png', *BALLOON_SIZE, balloon, **_b, note='draws its own string')
+    picture(_n + '-blast.png', *BALLOON_SIZE, balloon, color=_b['color'], blast=True)
 for _k in range(1, 5):
     picture('P4_DL_ani0%d.png' % _k, 1024, 520, dance_lights, frame=_k)

@@ -49,6 +49,32 @@ def face_part(ctx, w, h, pos, part, n=0):
         PR.lips_shaded(ctx, S.hexc(SH['lips'][n - 1]) if n else S.P['lips'])
     elif part == 'blush':
         PR.blush(ctx, SH['blush'][n - 1], alpha=0.75)
+    elif part == 'glow':
+        fresh_glow(ctx)
+
+
+def fresh_glow(ctx):
+    """What the petal wipe leaves: a clean sheen on her face, dewy shines on her cheekbones, nose
+    and chin, and twinkles about her face. Kept off her eyes, blush and lips so the make-up still
+    reads."""
+    ctx.save()
+    PR.face_path(ctx)
+    ctx.clip()
+    g = cairo.RadialGradient(0, -0.2, 0.1, 0, -0.2, 1.0)
+    g.add_color_stop_rgba(0, 1, 1, 1, 0.12)
+    g.add_color_stop_rgba(1, 1, 0.95, 0.9, 0.0)
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.restore()
+    for x, y, rx, ry, a, rot in ((-0.62, -0.14, 0.13, 0.06, 0.85, 0.5), (0.62, -0.14, 0.13, 0.06, 0.85, -0.5),
+                                 (0.03, -0.3, 0.04, 0.03, 0.8, 0.0), (0.0, -0.95, 0.1, 0.035, 0.7, 0.0),
+                                 (-0.3, 0.62, 0.14, 0.05, 0.6, -0.2), (0.3, 0.62, 0.14, 0.05, 0.6, 0.2)):
+        S.shine(ctx, x, y, rx, ry, a, rot)
+    for x, y, r, col in ((-0.8, -0.3, 0.14, 'white'), (0.78, -0.52, 0.12, 'white'), (0.3, -0.56, 0.07, 'white'),
+                         (1.1, 0.36, 0.22, 'yellow'), (-1.12, 0.56, 0.18, 'white'), (1.0, -0.86, 0.15, 'pink'),
+                         (-1.0, -0.7, 0.14, 'yellow'), (0.66, 1.02, 0.12, 'white'), (-0.55, 1.08, 0.1, 'pink')):
+        S.sparkle(ctx, x, y, r * 1.3, 'white', 0.85)
+        S.sparkle(ctx, x, y, r, col, 1.0)
 
 
 def bust(ctx):
@@ -217,6 +243,7 @@ FACE = [
     ('MK_eyelashdefault.png', 260, 110, (763, 506), 'lashes', 0),
     ('Mk_eye_browdefault.png', 190, 70, (767, 524), 'brows', 0),
     ('MV_ch_lips02.png', 110, 60, (753, 396), 'lips', 0),
+    ('MV_fresh_glow.png', 400, 420, (712, 440), 'glow', 0),
 ]
 for _n, _w, _h, _pos, _part, _k in FACE:
     picture(_n, _w, _h, face_part, pos=_pos, part=_part, n=_k)

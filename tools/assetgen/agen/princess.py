@@ -226,28 +226,106 @@ def pupils(ctx, look=(0.0, 0.0), only=None, clip=True):
         ctx.restore()
 
 
+def _lid_arc(ex, s):
+    """The upper lid's curve over one eye, inner corner to outer, as four bezier points."""
+    return ((ex - s * EYE_RX * 1.05, 0.02), (ex - s * EYE_RX * 0.7, EYE_RY * 1.35),
+            (ex + s * EYE_RX * 0.7, EYE_RY * 1.35), (ex + s * EYE_RX * 1.1, 0.08))
+
+
+def _bezier(pts, t):
+    (x0, y0), (x1, y1), (x2, y2), (x3, y3) = pts
+    u = 1 - t
+    p = (u ** 3 * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t ** 3 * x3,
+         u ** 3 * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t ** 3 * y3)
+    d = (3 * u * u * (x1 - x0) + 6 * u * t * (x2 - x1) + 3 * t * t * (x3 - x2),
+         3 * u * u * (y1 - y0) + 6 * u * t * (y2 - y1) + 3 * t * t * (y3 - y2))
+    n = math.hypot(*d) or 1.0
+    return p, (d[0] / n, d[1] / n)
+
+
+def _lash(ctx, base, ang, length, width, curl, c):
+    """One lash: a tapered stroke from its base on the lid, bending by `curl` (radians) as it goes."""
+    bx, by = base
+    dx, dy = math.cos(ang), math.sin(ang)
+    tx, ty = math.cos(ang + curl), math.sin(ang + curl)
+    mx, my = bx + dx * length * 0.55, by + dy * length * 0.55
+    ex_, ey_ = mx + tx * length * 0.5, my + ty * length * 0.5
+    nx, ny = -dy * width / 2, dx * width / 2
+    ctx.move_to(bx - nx, by - ny)
+    ctx.curve_to(mx - nx * 0.6, my - ny * 0.6, mx - nx * 0.3, my - ny * 0.3, ex_, ey_)
+    ctx.curve_to(mx + nx * 0.3, my + ny * 0.3, mx + nx * 0.6, my + ny * 0.6, bx + nx, by + ny)
+    ctx.close_path()
+    S.flat(ctx, c)
+
+
+# The make-up's lash looks, from the lightest to the fullest: how many lashes stand on the outer
+# part of the lid (from `start`, 0 the inner corner, to 1 the outer), how long the longest is (head
+# units), whether the lid line ends in a small wing and how many short lashes sit under the eye.
+# Each stays below her brows: the lashes over the eye are short and sweep outwards; only those past
+# the brow's end are long.
+LASH_LOOKS = {
+    1: dict(n=3, start=0.62, length=0.14, wing=False, lower=0),
+    2: dict(n=4, start=0.5, length=0.16, wing=False, lower=0),
+    3: dict(n=5, start=0.4, length=0.17, wing=False, lower=0),
+    4: dict(n=6, start=0.3, length=0.19, wing=True, lower=0),
+    5: dict(n=7, start=0.22, length=0.2, wing=True, lower=3),
+}
+LASH_CLEAR_Y = 0.31   # the highest a lash under her brow may reach (her brows begin about 0.35)
+
+
 def lash_line(ctx, color=None, style=0, only=None, width=1.0):
-    """The dark upper lid line with lashes at the outer corner. style 1..5 are the bolder lash
-    looks of the make-up."""
+    """The dark upper lid line with lashes at the outer corner. style 1..5 are the make-up's
+    lash looks (LASH_LOOKS): fine curled lashes, more and longer with each."""
     c = color or S.P['pupil']
     for s in (-1, 1):
         if only and s != only:
             continue
         ex = s * EYE_X
-        ctx.move_to(ex - s * EYE_RX * 1.05, 0.02)
-        ctx.curve_to(ex - s * EYE_RX * 0.7, EYE_RY * 1.35, ex + s * EYE_RX * 0.7, EYE_RY * 1.35,
-                     ex + s * EYE_RX * 1.1, 0.08)
-        S.stroke(ctx, c, lw(ctx, 0.05 * width + 0.012 * style))
-        n = 2 + (style if style else 0) // 2 + (1 if style else 0)
-        L = 0.09 + 0.025 * style
-        for i in range(n):
-            t = 0.55 + 0.45 * i / max(1, n - 1)
-            ax = ex - s * EYE_RX + s * 2.1 * EYE_RX * t
-            ay = EYE_RY * (1.0 - (2 * t - 1.0) ** 2) * 0.95 + 0.04
-            ang = math.radians(70 - 55 * t) if s > 0 else math.radians(110 + 55 * t)
-            ctx.move_to(ax, ay)
-            ctx.line_to(ax + math.cos(ang) * L, ay + math.sin(ang) * L)
-            S.stroke(ctx, c, lw(ctx, 0.035 + 0.006 * style))
+        arc = _lid_arc(ex, s)
+        ctx.move_to(*arc[0])
+        ctx.curve_to(*arc[1], *arc[2], *arc[3])
+        if not style:
+            S.stroke(ctx, c, lw(ctx, 0.05 * width))
+            n, L = 2, 0.09
+            for i in range(n):
+                t = 0.55 + 0.45 * i / max(1, n - 1)
+                ax = ex - s * EYE_RX + s * 2.1 * EYE_RX * t
+                ay = EYE_RY * (1.0 - (2 * t - 1.0) ** 2) * 0.95 + 0.04
+                ang = math.radians(70 - 55 * t) if s > 0 else math.radians(110 + 55 * t)
+                ctx.move_to(ax, ay)
+                ctx.line_to(ax + math.cos(ang) * L, ay + math.sin(ang) * L)
+                S.stroke(ctx, c, lw(ctx, 0.035))
+            continue
+        look = LASH_LOOKS[style]
+        S.stroke(ctx, c, lw(ctx, (0.05 + 0.005 * style) * width))
+        if look['wing']:
+            # the lid line flicks up past the outer corner
+            ox, oy = arc[3]
+            ctx.move_to(ox - s * 0.05, oy + 0.03)
+            ctx.curve_to(ox + s * 0.03, oy + 0.02, ox + s * 0.07, oy + 0.05, ox + s * 0.11, oy + 0.1)
+            ctx.curve_to(ox + s * 0.05, oy + 0.02, ox, oy - 0.01, ox - s * 0.05, oy - 0.01)
+            ctx.close_path()
+            S.flat(ctx, c)
+        base_w = 0.042 * width
+        for i in range(look['n']):
+            k = i / max(1, look['n'] - 1)
+            t = look['start'] + (0.98 - look['start']) * k
+            (bx, by), (tx, ty) = _bezier(arc, t)
+            # the lid's normal (upwards), turned outwards more towards the outer corner
+            nx, ny = -ty * s, tx * s
+            ang = math.atan2(ny, nx) - s * math.radians(12 + 30 * k)
+            L = look['length'] * (0.6 + 0.4 * k)
+            # over the eye a lash may not reach her brow: shorten it until its tip is clear
+            while abs(bx + math.cos(ang) * L - ex) < 0.2 and by + math.sin(ang) * L > LASH_CLEAR_Y and L > 0.03:
+                L *= 0.9
+            _lash(ctx, (bx, by), ang, L, base_w, -s * 0.5, c)
+        for i in range(look['lower']):
+            k = i / max(1, look['lower'] - 1)
+            t = 0.3 + 0.2 * k
+            ang = -t * math.pi / 2
+            bx, by = ex + s * EYE_RX * math.cos(ang) * 1.02, EYE_RY * math.sin(ang) * 1.02
+            a = math.atan2(by, (bx - ex) * 1.0) if s > 0 else math.atan2(by, bx - ex)
+            _lash(ctx, (bx, by), a, 0.07 + 0.02 * k, base_w * 0.8, s * 0.3, c)
 
 
 def lids(ctx, state, only=None):
@@ -376,21 +454,24 @@ def lips_shaded(ctx, color, scale=1.0, gloss=True):
 
 
 def eye_shadow(ctx, color, only=None):
+    """A lid shadow: it fills her lid from the lash line up to just under the brow, deepest along
+    the lashes, and sweeps out a little past the outer corner."""
     c = S.rgba(color)
     for s in (-1, 1):
         if only and s != only:
             continue
         ex = s * EYE_X
+        arc = _lid_arc(ex, s)
         ctx.save()
-        ctx.move_to(ex - EYE_RX * 1.25, 0.02)
-        ctx.curve_to(ex - EYE_RX * 0.9, EYE_RY * 2.1, ex + EYE_RX * 0.9, EYE_RY * 2.1,
-                     ex + EYE_RX * 1.3, 0.05)
-        ctx.curve_to(ex + EYE_RX * 0.7, EYE_RY * 1.3, ex - EYE_RX * 0.7, EYE_RY * 1.3,
-                     ex - EYE_RX * 1.25, 0.02)
+        ctx.move_to(*arc[0])
+        ctx.curve_to(*arc[1], *arc[2], *arc[3])
+        ctx.line_to(ex + s * EYE_RX * 1.55, 0.19)
+        ctx.curve_to(ex + s * EYE_RX * 1.1, 0.56, ex - s * EYE_RX * 1.0, 0.52, ex - s * EYE_RX * 1.2, 0.04)
         ctx.close_path()
-        g = cairo.LinearGradient(0, EYE_RY * 1.9, 0, EYE_RY * 0.9)
-        g.add_color_stop_rgba(0, c[0], c[1], c[2], 0.15)
-        g.add_color_stop_rgba(1, c[0], c[1], c[2], 0.85)
+        g = cairo.LinearGradient(0, 0.12, 0, 0.4)
+        g.add_color_stop_rgba(0, c[0], c[1], c[2], 0.95)
+        g.add_color_stop_rgba(0.5, c[0], c[1], c[2], 0.8)
+        g.add_color_stop_rgba(1, c[0], c[1], c[2], 0.2)
         ctx.set_source(g)
         ctx.fill()
         ctx.restore()

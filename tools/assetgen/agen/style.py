@@ -32,7 +32,7 @@ P = {
 SHADES = {  # five make-up shades per category, used by buttons and by the applied pictures
     'lips': ['#F2607D', '#E0355E', '#FF8A65', '#C2509E', '#FF5FA8'],
     'blush': ['#FF9FB0', '#FF8A80', '#F48FB1', '#FFAB91', '#E39BD8'],
-    'shadow': ['#B39DDB', '#80CBF4', '#9FE0A8', '#FFB3D1', '#FFCC80'],
+    'shadow': ['#9C7FE0', '#4FB0F0', '#5CCB7A', '#F06BAE', '#F59A2E'],
     'lash': ['#3A2745', '#5A3A8A', '#1E5FA0', '#7A3A3A', '#2F6A4F'],
     'brow': ['#8A5A2B', '#6B4226', '#B07A3E', '#5A3A2A', '#C99650'],
 }
