@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ResidentMemory.h"
@@ -51,6 +52,7 @@ namespace {
 // Decodes a picture file into straight-alpha RGBA, top row first.
 bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& out,
                    std::string& error) {
+  FrameWorkSpan span(FrameWork::Decode);
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     error = IMG_GetError();

@@ -81,7 +81,7 @@ class WebHost : public desktop::ScriptTarget {
   bool touchDown_ = false;
   unsigned long long lastSceneSerial_ = 0;
   double lastTickAt_ = 0;
-  double inputMs_ = 0;  // handing script touches to the game since the last frame
+  bool frameWorkNamed_ = false;  // the page has the names of a frame's kinds of work
 };
 
 }  // namespace web
