@@ -7,7 +7,8 @@
 // WEB_BENCH_SCRIPT picks the plays (paths under tests/scripts, comma-separated, or "full" for every
 // scene's full play; menus/places.txt by default), WEB_BENCH_RUNS how many times each is played
 // (the median is shown), WEB_BENCH=frames leaves out the sizes and first frames, WEB_BENCH_SAVE=DIR
-// keeps each browser play's frames and events there as JSON.
+// keeps each browser play's frames and events there as JSON, WEB_BENCH_SITE=DIR plays another
+// bundle (an earlier build, to compare).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -17,7 +18,7 @@ const {execFileSync} = require('child_process');
 const root = path.resolve(__dirname, '../..');
 const {chromium} = require(path.join(root, 'tests/web/node_modules/playwright-core'));
 const {serve} = require(path.join(root, 'tests/web/serve.js'));
-const site = path.join(root, 'build-web/site');
+const site = process.env.WEB_BENCH_SITE || path.join(root, 'build-web/site');
 const rel = process.env.WEB_BENCH_SCRIPT || 'menus/places.txt';
 const port = 18930 + (process.pid % 50);
 const origin = 'http://127.0.0.1:' + port;
@@ -31,11 +32,13 @@ function sizes() {
   console.log('asset package: ' + mb(data) + ' (fetched once, then kept by the service worker)');
 }
 
+// The first frame the game draws (after the title's pictures were warmed up), once the browser has
+// shown it: the frame after it has started.
 async function firstFrame(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const look = () => {
-      if ((window.sorvellaEvents || []).some((l) => / scene MainScreen$/.test(l))) {
-        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+      if (window.sorvellaFirstFrameAt !== undefined) {
+        requestAnimationFrame(() => resolve(performance.now()));
       } else {
         setTimeout(look, 2);
       }

@@ -303,10 +303,16 @@ SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
   return tex;
 }
 
-void Gles2Renderer::uploadAhead() {
-  for (Texture* t : TextureCache::shared().readyToUpload(generation_, kUploadBytesPerFrame)) {
+void Gles2Renderer::uploadAhead() { uploadDecoded(kUploadBytesPerFrame); }
+
+int Gles2Renderer::uploadDecoded(std::size_t maxBytes) {
+  if (!sdl_) return 0;
+  int count = 0;
+  for (Texture* t : TextureCache::shared().readyToUpload(generation_, maxBytes)) {
     textureFor(t);
+    ++count;
   }
+  return count;
 }
 
 void Gles2Renderer::beginFrame(Size design) {

@@ -190,6 +190,10 @@ class DecodePool {
     stopping_ = false;
     started_ = false;
   }
+  bool waiting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slicing_ || !queue_.empty();
+  }
   void setThreads(int count) {
     std::lock_guard<std::mutex> lock(mutex_);
     wanted_ = count;
@@ -367,6 +371,8 @@ void Texture::stopDecoders() { DecodePool::shared().stop(); }
 void Texture::setDecoderThreads(int count) { DecodePool::shared().setThreads(count); }
 
 int Texture::decodeQueued(double budgetMs) { return DecodePool::shared().decodeQueued(budgetMs); }
+
+bool Texture::decodesWaiting() { return DecodePool::shared().waiting(); }
 
 Texture::~Texture() {
   if (job_) job_->claim();  // a job nobody started is never decoded

@@ -100,6 +100,8 @@ class Texture : public Ref {
   /// is spread over several calls; one wanted meanwhile (pixels()) is finished at once. With no
   /// workers, a host calls it every frame so a scene's pictures are ready before they show.
   static int decodeQueued(double budgetMs);
+  /// True while a picture from a file waits for decodeQueued (queued, or part-way through its rows).
+  static bool decodesWaiting();
 
   struct DecodeJob;
 

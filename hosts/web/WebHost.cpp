@@ -67,6 +67,10 @@ EM_JS(void, sorvella_page_frame_time, (double gameTime, double ms, const double*
 EM_JS(void, sorvella_page_frame_work_name, (const char* name), {
   (window.sorvellaFrameWork = window.sorvellaFrameWork || []).push(UTF8ToString(name));
 });
+// The first frame drawn, after the first scene's pictures were warmed up (make web-bench).
+EM_JS(void, sorvella_page_first_frame, (), {
+  window.sorvellaFirstFrameAt = performance.now();
+});
 EM_JS(void, sorvella_page_resume_audio, (), {
   if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state !== 'running') {
     Module.SDL2.audioContext.resume();
@@ -84,6 +88,13 @@ constexpr double kDecodeBudgetMs = 8.0;
 // A script plays as many frames as fit in this much of one browser frame: far faster than real
 // time, and the page still draws and answers between ticks.
 constexpr double kScriptTickMs = 12.0;
+// Before the first scene shows, its pictures are decoded and uploaded over the browser's first
+// frames, this much of each (the page is still loading; the game's clock has not started), so
+// the first frame draws the title at once instead of decoding it all. At most kWarmTicks of
+// them: a picture that never uploads can't hold the game back.
+constexpr double kWarmDecodeMs = 12.0;
+constexpr std::size_t kWarmUploadBytes = 4u << 20;
+constexpr int kWarmTicks = 300;
 
 double now() { return emscripten_get_now() / 1000.0; }
 
@@ -187,10 +198,28 @@ bool WebHost::start(std::vector<desktop::ScriptCommand> script, std::string& err
     player_ = std::make_unique<desktop::ScriptPlayer>(script_, options_.script, *this);
   }
   lastTickAt_ = now();
+  warmTicks_ = kWarmTicks;
   return true;
 }
 
+bool WebHost::warmUp() {
+  if (warmTicks_ <= 0) return false;
+  --warmTicks_;
+  engine::Texture::decodeQueued(kWarmDecodeMs);
+  const int uploaded = renderer_->uploadDecoded(kWarmUploadBytes);
+  if (warmTicks_ > 0 && (engine::Texture::decodesWaiting() || uploaded > 0)) return true;
+  warmTicks_ = 0;
+  lastTickAt_ = now();  // play by hand starts its clock here
+  engine::takeFrameWork();  // the loading's work is no frame's
+  return false;
+}
+
 void WebHost::tick() {
+  if (warmUp()) return;
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    sorvella_page_first_frame();
+  }
   if (player_) {
     if (scriptDone_) return;
     const double begin = now();

@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Types.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +80,13 @@ void writeKind(const fs::path& p, int w, int h, png_uint_32 format, bool interla
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
+}
+
+// Pictures made, each the same known size.
+void writeSquares(const fs::path& dir, int count, int side) {
+  for (int i = 0; i < count; ++i) {
+    writeKind(dir / ("p" + std::to_string(i) + ".png"), side, side, PNG_FORMAT_RGBA);
+  }
 }
 
 class PngRowsTest : public ::testing::Test {
@@ -225,6 +236,59 @@ TEST_F(PngRowsTest, WithoutWorkersABigPictureIsSpreadOverCallsAndFinishedWhenWan
   big->release();
   wanted->release();
   engine::AutoreleasePool::drain();
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(-1);
+}
+
+// The browser warms its first scene up before that scene shows: the pictures its building queued
+// are decoded over a few calls and uploaded a budget at a time (at least one a call), and then
+// the first frame that draws the scene decodes and uploads nothing.
+TEST_F(PngRowsTest, AWarmedUpSceneIsDecodedAndUploadedBeforeItsFirstFrame) {
+  constexpr int kPictures = 6, kSide = 256;  // 256 kB of pixels each
+  writeSquares(dir_, kPictures, kSide);
+  const std::string oldRoot = engine::assetRoot();
+  engine::setAssetRoot(dir_.string());
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(0);
+  auto gl = engine::Gles2Renderer::createHeadless(64, 64);
+  ASSERT_TRUE(gl) << engine::Gles2Renderer::lastError();
+  std::vector<engine::Sprite*> sprites;
+  for (int i = 0; i < kPictures; ++i) {
+    engine::Sprite* s = engine::Sprite::create("p" + std::to_string(i) + ".png");
+    ASSERT_TRUE(s);
+    s->retain();
+    sprites.push_back(s);
+  }
+  EXPECT_TRUE(Texture::decodesWaiting());
+  // Two pictures' pixels a call: three calls upload them all once they are decoded.
+  const std::size_t budget = 2u * kSide * kSide * 4;
+  int uploads = 0, calls = 0;
+  while (Texture::decodesWaiting() || calls == 0 || uploads < kPictures) {
+    Texture::decodeQueued(0);
+    const int now = gl->uploadDecoded(budget);
+    EXPECT_LE(now, 2) << "call " << calls;
+    uploads += now;
+    ASSERT_LT(++calls, 10000);
+    if (!Texture::decodesWaiting() && now == 0) break;
+  }
+  EXPECT_FALSE(Texture::decodesWaiting());
+  EXPECT_EQ(uploads, kPictures);
+  EXPECT_EQ(gl->uploadDecoded(budget), 0) << "nothing is left to upload";
+  for (engine::Sprite* s : sprites) {
+    EXPECT_EQ(s->getTexture()->backendGeneration, gl->generation()) << s->getTexture()->name();
+    EXPECT_FALSE(s->getTexture()->holdsPixels()) << "uploaded: our copy is freed";
+  }
+  engine::takeFrameWork();
+  gl->beginFrame({64, 64});
+  for (engine::Sprite* s : sprites) s->visit(*gl, engine::Affine::identity());
+  gl->endFrame();
+  const engine::FrameWorkTimes work = engine::takeFrameWork();
+  EXPECT_EQ(work[static_cast<std::size_t>(engine::FrameWork::Decode)], 0.0) << "the frame decoded nothing";
+  EXPECT_EQ(work[static_cast<std::size_t>(engine::FrameWork::Upload)], 0.0) << "the frame uploaded nothing";
+  for (engine::Sprite* s : sprites) s->release();
+  engine::AutoreleasePool::drain();
+  engine::TextureCache::shared().removeAllTextures();
+  engine::setAssetRoot(oldRoot);
   Texture::stopDecoders();
   Texture::setDecoderThreads(-1);
 }
