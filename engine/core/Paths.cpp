@@ -1,5 +1,7 @@
 #include "engine/core/Paths.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -42,11 +44,12 @@ std::string writablePath(const std::string& name) { return join(writeDir(), name
 
 bool readWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;  // a folder opens, with no size
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  struct stat st {};
+  // A folder opens too, with no size to read (asked of the open file: one path lookup less).
+  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  ok = ok && std::fseek(f, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(f) : -1;
   ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
   if (ok) {
