@@ -64,7 +64,7 @@ function changes(frames, sceneStarts) {
     let change = null, shown = null;
     for (const f of frames) {
       const t = f[0];
-      if (i === 0 && t <= t0) continue;
+      if (i === 0 && f === frames[0]) continue;
       if (t >= t0 - 1e-6 && t <= t0 + kChangeSeconds && (!change || f[1] > change[1])) change = f;
       if (t > t0 + kChangeSeconds && t < t1 - 1e-6 && (!shown || f[1] > shown[1])) shown = f;
     }
