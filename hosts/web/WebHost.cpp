@@ -353,7 +353,8 @@ void WebHost::audioUnlocked() {
 void WebHost::touch(desktop::TouchPhase phase, engine::Vec2 design) {
   Director& d = Director::shared();
   const engine::Vec2 view = d.convertToUI(design);
-  engine::FrameWorkSpan span(engine::FrameWork::Input);  // counted in the next frame: a tap may build a scene
+  // Counted in the next frame: a tap may build a scene.
+  engine::FrameWorkSpan span(engine::FrameWork::Input);
   switch (phase) {
     case desktop::TouchPhase::Began: d.input().touchBegan(0, view); break;
     case desktop::TouchPhase::Moved: d.input().touchMoved(0, view); break;
