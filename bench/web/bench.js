@@ -105,7 +105,9 @@ function playOnDesktop(rel) {
   try {
     execFileSync(path.join(root, 'build/bin/sorvella'), ['--headless', '--script',
       path.join(root, 'tests/scripts', rel), '--seed', '1', '--events', path.join(dir, 'events.txt'),
-      '--data-dir', dir, '--frame-times', path.join(dir, 'frames.txt')], {stdio: 'ignore'});
+      '--data-dir', dir, '--frame-times', path.join(dir, 'frames.txt')],
+    // A script's screenshots and dumps land where it plays: in the run's own folder.
+    {stdio: 'ignore', cwd: dir});
     const frames = fs.readFileSync(path.join(dir, 'frames.txt'), 'utf8').split('\n')
       .filter((l) => l && l[0] !== '#').map((l) => l.split(' ').map(Number))
       .map(([t, u, d, s]) => [t, u + d + s, u, d, s]);
