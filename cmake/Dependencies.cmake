@@ -8,6 +8,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# Pictures read a few rows at a time (engine/render/PngRows.h); SDL_image reads them whole.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 find_package(nlohmann_json 3 REQUIRED)
 # Debian's headless JDK has no AWT and no default-java link: take the JDK from the javac on the path
 # and ask for the JVM alone (the engine's host calls need jni.h; the JVM test needs libjvm).

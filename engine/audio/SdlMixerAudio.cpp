@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/audio/FfmpegDecoder.h"
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/WorkerThread.h"
@@ -143,6 +144,7 @@ void SdlMixerAudio::setCacheBudget(size_t bytes) {
 }
 
 bool SdlMixerAudio::decode(const std::string& path, Sound& s) const {
+  FrameWorkSpan span(FrameWork::Sound);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     s.error = "file not found";

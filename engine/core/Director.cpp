@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Ref.h"
@@ -178,6 +179,7 @@ void Director::mainLoop(float dt) {
     // The frame's time first: everything the frame does, its scene change included, happens at it.
     time_.store(time() + dt, std::memory_order_relaxed);
     ++frames_;
+    FrameWorkSpan span(FrameWork::Tick);
     applyPendingScene();
     Node::beginTickPhase();
     // Hold both scenes through the ticks: a callback may ask for a change, which waits for the next frame.

@@ -1,5 +1,8 @@
 #include "engine/core/Paths.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -38,5 +41,24 @@ void setWritableDir(const std::string& dir) {
 }
 const std::string& writableDir() { return writeDir(); }
 std::string writablePath(const std::string& name) { return join(writeDir(), name); }
+
+bool readWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  struct stat st {};
+  // A folder opens too, with no size to read (asked of the open file: one path lookup less).
+  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  ok = ok && std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
 
 }  // namespace engine

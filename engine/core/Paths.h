@@ -18,4 +18,9 @@ const std::string& writableDir();
 /// Full path of a file in the writable directory.
 std::string writablePath(const std::string& name);
 
+/// The whole file at `path` in `out`, read in one go (a stream copied through its buffer costs a
+/// call per few bytes, which in the browser's file system is a trip out to JavaScript). False
+/// when it can't be opened or read; `out` is then empty.
+bool readWholeFile(const std::string& path, std::string& out);
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <link.h>
 #endif
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResidentMemory.h"
 #include "engine/render/Texture.h"
@@ -277,6 +278,7 @@ SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
     // Waits for the decoder if the picture is drawn before it was uploaded ahead.
     const std::vector<uint8_t>& px = t->pixels();
     if (px.size() < t->pixelBytes()) return nullptr;
+    FrameWorkSpan span(FrameWork::Upload);
     const Texture::Stored& kept = t->stored();
     tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kept.width,
                             kept.height);
@@ -301,10 +303,16 @@ SDL_Texture* Gles2Renderer::textureFor(const Texture* texture) {
   return tex;
 }
 
-void Gles2Renderer::uploadAhead() {
-  for (Texture* t : TextureCache::shared().readyToUpload(generation_, kUploadBytesPerFrame)) {
+void Gles2Renderer::uploadAhead() { uploadDecoded(kUploadBytesPerFrame); }
+
+int Gles2Renderer::uploadDecoded(std::size_t maxBytes) {
+  if (!sdl_) return 0;
+  int count = 0;
+  for (Texture* t : TextureCache::shared().readyToUpload(generation_, maxBytes)) {
     textureFor(t);
+    ++count;
   }
+  return count;
 }
 
 void Gles2Renderer::beginFrame(Size design) {
@@ -601,6 +609,8 @@ void Gles2Renderer::endFrame() {
   inFrame_ = false;
   stats_.drawMs = frameStartMs_ > 0 ? drawnAt - frameStartMs_ : 0;
   stats_.swapMs = nowMs() - drawnAt;
+  addFrameWork(FrameWork::Draw, stats_.drawMs);
+  addFrameWork(FrameWork::Present, stats_.swapMs);
   frameStartMs_ = 0;
   ++presented_;
   lastStats_ = stats_;

@@ -93,6 +93,10 @@ class Gles2Renderer : public Renderer {
 
   /// The SDL texture of a picture in the current context, uploading it if needed (null on failure).
   SDL_Texture* textureFor(const Texture* texture);
+  /// Uploads decoded pictures not yet in the context, about `maxBytes` of pixels (at least one),
+  /// outside a frame as each frame does at its start; returns how many. A host warms the first
+  /// scene up with it before that scene shows.
+  int uploadDecoded(std::size_t maxBytes);
 
   /// One submission to SDL as it was handed over: the target (null: the screen), the picture,
   /// SDL's blend mode, the vertices in the target's pixels (y down; texture coordinates over the

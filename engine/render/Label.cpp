@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeDescription.h"
 #include "engine/core/Paths.h"
@@ -74,6 +75,7 @@ TTF_Font* openFont(const std::string& path, int px) {
 // White text with straight alpha, top row first.
 Texture* drawText(const std::string& text, const std::string& fontPath, int px,
                   const std::string& name) {
+  FrameWorkSpan span(FrameWork::Text);
   TTF_Font* f = openFont(fontPath, px);
   if (!f) return nullptr;
   const SDL_Color white{255, 255, 255, 255};

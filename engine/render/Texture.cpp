@@ -9,13 +9,16 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ResidentMemory.h"
 #include "engine/core/WorkerThread.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -35,11 +38,19 @@ struct Texture::DecodeJob {
   std::vector<uint8_t> rgba;
   std::string error;
 
+  // A decode the game thread spreads over its frames (no workers): the rows read so far. Only
+  // the game thread, which claimed the job, touches it.
+  std::unique_ptr<PngRows> rows;
+
   bool claim() {
     int expected = Queued;
     return state.compare_exchange_strong(expected, Running);
   }
   void run();
+  /// Goes on with a claimed job's rows until `untilMs` (frameWorkClockMs), starting them if
+  /// needed; a picture the row reader does not take is decoded whole. True once it is Done.
+  bool runUntil(double untilMs);
+  void finish(bool decoded, int w, int h, std::vector<uint8_t> px, std::string why);
   void wait() {
     std::unique_lock<std::mutex> lock(mutex);
     doneSignal.wait(lock, [this] { return state.load() == Done; });
@@ -51,6 +62,7 @@ namespace {
 // Decodes a picture file into straight-alpha RGBA, top row first.
 bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& out,
                    std::string& error) {
+  FrameWorkSpan span(FrameWork::Decode);
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     error = IMG_GetError();
@@ -178,28 +190,36 @@ class DecodePool {
     stopping_ = false;
     started_ = false;
   }
+  bool waiting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slicing_ || !queue_.empty();
+  }
   void setThreads(int count) {
     std::lock_guard<std::mutex> lock(mutex_);
     wanted_ = count;
   }
-  // The game thread takes queued jobs itself, oldest first, while the budget lasts.
+  // The game thread takes queued jobs itself, oldest first, while the budget lasts: a few rows
+  // at a time, so a big picture is spread over several calls (the one it is in stays first).
   int decodeQueued(double budgetMs) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double until = frameWorkClockMs() + budgetMs;
     int decoded = 0;
     for (;;) {
-      std::shared_ptr<Texture::DecodeJob> job;
-      {
+      if (!slicing_) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.empty()) break;
-        job = std::move(queue_.front());
+        slicing_ = std::move(queue_.front());
         queue_.pop_front();
+        if (!slicing_->claim()) {  // taken by a worker, or wanted and decoded meanwhile
+          slicing_.reset();
+          continue;
+        }
       }
-      if (job->claim()) {
-        job->run();
+      // A job collected while it was being sliced was finished by whoever wanted it.
+      if (slicing_->state.load() == Texture::DecodeJob::Done || slicing_->runUntil(until)) {
+        slicing_.reset();
         ++decoded;
       }
-      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
-      if (spent.count() >= budgetMs) break;
+      if (frameWorkClockMs() >= until) break;
     }
     return decoded;
   }
@@ -232,6 +252,7 @@ class DecodePool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Texture::DecodeJob>> queue_;
+  std::shared_ptr<Texture::DecodeJob> slicing_;  // the game thread's job in progress
   std::vector<std::thread> workers_;
   bool stopping_ = false;
   bool started_ = false;
@@ -241,11 +262,45 @@ class DecodePool {
 }  // namespace
 
 void Texture::DecodeJob::run() {
+  if (rows) {  // started in slices and wanted now: the rest at once
+    runUntil(std::numeric_limits<double>::infinity());
+    return;
+  }
   std::vector<uint8_t> px;
   int w = 0, h = 0;
   std::string why;
   const bool decoded = decodePicture(path, w, h, px, why);
-  const Stored kept = decoded ? trimEmptyEdges(w, h, px) : Stored{};
+  finish(decoded, w, h, std::move(px), std::move(why));
+}
+
+bool Texture::DecodeJob::runUntil(double untilMs) {
+  if (!rows) {
+    rows = std::make_unique<PngRows>();
+    std::string why;
+    switch (rows->open(path, why)) {
+      case PngRows::Open::Ready: break;
+      case PngRows::Open::NotMine:
+        rows.reset();
+        run();
+        return true;
+      case PngRows::Open::Broken:
+        rows.reset();
+        finish(false, 0, 0, {}, std::move(why));
+        return true;
+    }
+  }
+  if (!rows->decodeUntil(untilMs)) return false;
+  std::unique_ptr<PngRows> r = std::move(rows);
+  finish(!r->failed(), r->width(), r->height(), r->take(), r->error());
+  return true;
+}
+
+void Texture::DecodeJob::finish(bool decoded, int w, int h, std::vector<uint8_t> px, std::string why) {
+  Stored kept;
+  if (decoded) {
+    FrameWorkSpan span(FrameWork::Decode);
+    kept = trimEmptyEdges(w, h, px);
+  }
   {
     std::lock_guard<std::mutex> lock(mutex);
     ok = decoded;
@@ -317,6 +372,8 @@ void Texture::setDecoderThreads(int count) { DecodePool::shared().setThreads(cou
 
 int Texture::decodeQueued(double budgetMs) { return DecodePool::shared().decodeQueued(budgetMs); }
 
+bool Texture::decodesWaiting() { return DecodePool::shared().waiting(); }
+
 Texture::~Texture() {
   if (job_) job_->claim();  // a job nobody started is never decoded
   if (releaseBackend) releaseBackend(this);
@@ -328,6 +385,8 @@ void Texture::collectDecoded() const {
   job_.reset();
   if (job->claim()) {
     job->run();  // wanted before a worker reached it
+  } else if (job->rows) {
+    job->run();  // the game thread was decoding it in slices: the rest now
   } else {
     job->wait();
   }

@@ -95,9 +95,13 @@ class Texture : public Ref {
   /// wait in the queue for decodeQueued(). Set before the first picture.
   static void setDecoderThreads(int count);
   /// Decodes queued pictures on the calling (game) thread, in the order they were made, until
-  /// `budgetMs` has passed (at least one, when any waits); returns how many it decoded. With
-  /// no workers, a host calls it every frame so a scene's pictures are ready before they show.
+  /// `budgetMs` has passed; returns how many it finished. A PNG goes a slice of rows at a time
+  /// (engine/render/PngRows.h, at least one slice a call), so a picture bigger than the budget
+  /// is spread over several calls; one wanted meanwhile (pixels()) is finished at once. With no
+  /// workers, a host calls it every frame so a scene's pictures are ready before they show.
   static int decodeQueued(double budgetMs);
+  /// True while a picture from a file waits for decodeQueued (queued, or part-way through its rows).
+  static bool decodesWaiting();
 
   struct DecodeJob;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeDescription.h"
 #include "engine/core/Paths.h"
@@ -27,16 +27,6 @@ std::map<std::string, std::weak_ptr<const skel::SkeletonData>>& dataCache() {
   return c;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  out = s.str();
-  return true;
-}
-
 std::string folderOf(const std::string& file) {
   size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -48,13 +38,14 @@ std::shared_ptr<const skel::SkeletonData> load(const std::string& jsonFile,
   key << jsonFile << '\n' << atlasFile << '\n' << scale;
   auto& cache = dataCache();
   if (auto hit = cache[key.str()].lock()) return hit;
+  FrameWorkSpan span(FrameWork::Skeleton);
 
   std::string json, atlasText, error;
-  if (!readFile(assetPath(jsonFile), json)) {
+  if (!readWholeFile(assetPath(jsonFile), json)) {
     log("skeleton \"%s\" could not be loaded: the file is missing or unreadable", jsonFile.c_str());
     return nullptr;
   }
-  if (!readFile(assetPath(atlasFile), atlasText)) {
+  if (!readWholeFile(assetPath(atlasFile), atlasText)) {
     log("skeleton \"%s\" could not be loaded: its atlas \"%s\" is missing or unreadable",
         jsonFile.c_str(), atlasFile.c_str());
     return nullptr;

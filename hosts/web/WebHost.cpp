@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
+#include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -55,10 +56,20 @@ EM_JS(void, sorvella_page_share, (const char* path), {
   const bytes = FS.readFile(UTF8ToString(path));
   window.sorvellaShare(new Blob([bytes], {type: 'image/png'}));
 });
-// frames=page: one line per frame, as the desktop's --frame-times writes them (game time, then the
-// frame's milliseconds: decoding, ticks and drawing together, as the browser can't tell them apart).
-EM_JS(void, sorvella_page_frame_time, (double gameTime, double ms), {
-  (window.sorvellaFrameTimes = window.sorvellaFrameTimes || []).push([gameTime, ms]);
+// frames=page: one entry per frame, [game time, the frame's milliseconds (input handed over since
+// the last frame, decoding, ticks and drawing together), then what they went on, in the order
+// of sorvellaFrameWork's names (engine/core/FrameWork.h)].
+EM_JS(void, sorvella_page_frame_time, (double gameTime, double ms, const double* work, int kinds), {
+  const entry = [gameTime, ms];
+  for (let i = 0; i < kinds; ++i) entry.push(HEAPF64[(work >> 3) + i]);
+  (window.sorvellaFrameTimes = window.sorvellaFrameTimes || []).push(entry);
+});
+EM_JS(void, sorvella_page_frame_work_name, (const char* name), {
+  (window.sorvellaFrameWork = window.sorvellaFrameWork || []).push(UTF8ToString(name));
+});
+// The first frame drawn, after the first scene's pictures were warmed up (make web-bench).
+EM_JS(void, sorvella_page_first_frame, (), {
+  window.sorvellaFirstFrameAt = performance.now();
 });
 EM_JS(void, sorvella_page_resume_audio, (), {
   if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state !== 'running') {
@@ -77,6 +88,13 @@ constexpr double kDecodeBudgetMs = 8.0;
 // A script plays as many frames as fit in this much of one browser frame: far faster than real
 // time, and the page still draws and answers between ticks.
 constexpr double kScriptTickMs = 12.0;
+// Before the first scene shows, its pictures are decoded and uploaded over the browser's first
+// frames, this much of each (the page is still loading; the game's clock has not started), so
+// the first frame draws the title at once instead of decoding it all. At most kWarmTicks of
+// them: a picture that never uploads can't hold the game back.
+constexpr double kWarmDecodeMs = 12.0;
+constexpr std::size_t kWarmUploadBytes = 4u << 20;
+constexpr int kWarmTicks = 300;
 
 double now() { return emscripten_get_now() / 1000.0; }
 
@@ -180,10 +198,28 @@ bool WebHost::start(std::vector<desktop::ScriptCommand> script, std::string& err
     player_ = std::make_unique<desktop::ScriptPlayer>(script_, options_.script, *this);
   }
   lastTickAt_ = now();
+  warmTicks_ = kWarmTicks;
   return true;
 }
 
+bool WebHost::warmUp() {
+  if (warmTicks_ <= 0) return false;
+  --warmTicks_;
+  engine::Texture::decodeQueued(kWarmDecodeMs);
+  const int uploaded = renderer_->uploadDecoded(kWarmUploadBytes);
+  if (warmTicks_ > 0 && (engine::Texture::decodesWaiting() || uploaded > 0)) return true;
+  warmTicks_ = 0;
+  lastTickAt_ = now();  // play by hand starts its clock here
+  engine::takeFrameWork();  // the loading's work is no frame's
+  return false;
+}
+
 void WebHost::tick() {
+  if (warmUp()) return;
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    sorvella_page_first_frame();
+  }
   if (player_) {
     if (scriptDone_) return;
     const double begin = now();
@@ -212,9 +248,17 @@ void WebHost::step(double dt) {
   engine::Texture::decodeQueued(kDecodeBudgetMs);
   Director::shared().mainLoop(static_cast<float>(dt));
   if (options_.frameTimes == "page") {
-    sorvella_page_frame_time(Director::shared().time(), emscripten_get_now() - t0 + inputMs_);
+    if (!frameWorkNamed_) {
+      frameWorkNamed_ = true;
+      for (std::size_t i = 0; i < engine::kFrameWorkKinds; ++i) {
+        sorvella_page_frame_work_name(engine::frameWorkName(static_cast<engine::FrameWork>(i)));
+      }
+    }
+    const engine::FrameWorkTimes work = engine::takeFrameWork();
+    const double inputMs = work[static_cast<std::size_t>(engine::FrameWork::Input)];
+    sorvella_page_frame_time(Director::shared().time(), emscripten_get_now() - t0 + inputMs,
+                             work.data(), static_cast<int>(work.size()));
   }
-  inputMs_ = 0;
   reportSceneChange();
   engine::web::persistBrowserStorageIfChanged();
 }
@@ -249,6 +293,7 @@ double WebHost::frameInterval() const { return Director::shared().frameInterval(
 void WebHost::pageTouch(desktop::TouchPhase phase, float x, float y) {
   if (player_ && !scriptDone_) return;  // a script's own touches play; the page's wait
   if (background_) return;
+  engine::FrameWorkSpan span(engine::FrameWork::Input);
   Director& d = Director::shared();
   const engine::Vec2 view{x, y};
   switch (phase) {
@@ -308,18 +353,19 @@ void WebHost::audioUnlocked() {
 void WebHost::touch(desktop::TouchPhase phase, engine::Vec2 design) {
   Director& d = Director::shared();
   const engine::Vec2 view = d.convertToUI(design);
-  const double t0 = emscripten_get_now();  // counted in the next frame: a tap may build a scene
+  // Counted in the next frame: a tap may build a scene.
+  engine::FrameWorkSpan span(engine::FrameWork::Input);
   switch (phase) {
     case desktop::TouchPhase::Began: d.input().touchBegan(0, view); break;
     case desktop::TouchPhase::Moved: d.input().touchMoved(0, view); break;
     case desktop::TouchPhase::Ended: d.input().touchEnded(0, view); break;
     case desktop::TouchPhase::Cancelled: d.input().touchCancelled(0, view); break;
   }
-  inputMs_ += emscripten_get_now() - t0;
 }
 
 void WebHost::backKey() {
   if (background_) return;
+  engine::FrameWorkSpan span(engine::FrameWork::Input);  // a back key may build a scene
   Director::shared().input().backKey();
 }
 

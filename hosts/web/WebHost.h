@@ -64,6 +64,9 @@ class WebHost : public desktop::ScriptTarget {
 
  private:
   void step(double dt);
+  /// One browser frame of decoding and uploading the first scene's pictures before it shows;
+  /// false once they are all up (and from then on).
+  bool warmUp();
   void pumpEvents();
   void reportSceneChange();
 
@@ -81,7 +84,9 @@ class WebHost : public desktop::ScriptTarget {
   bool touchDown_ = false;
   unsigned long long lastSceneSerial_ = 0;
   double lastTickAt_ = 0;
-  double inputMs_ = 0;  // handing script touches to the game since the last frame
+  int warmTicks_ = 0;
+  bool firstFrameShown_ = false;
+  bool frameWorkNamed_ = false;  // the page has the names of a frame's kinds of work
 };
 
 }  // namespace web

@@ -2,11 +2,10 @@
 
 #include <emscripten.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/store/SettingsStore.h"
 
 // One write-back at a time; one asked for meanwhile runs when it ends.
@@ -37,11 +36,11 @@ std::string& lastWritten() {
   return s;
 }
 
+// Read every frame to see whether the settings changed: in one go, not through a stream.
 std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  readWholeFile(path, text);
+  return text;
 }
 
 }  // namespace
