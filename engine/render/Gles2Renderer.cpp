@@ -350,10 +350,13 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
   }
   const bool trimmed = texture && texture->isTrimmed();
   bool boxed = clip_.on && !pass_.target;
+  const bool inParts = texture && !texture->stored().parts.empty() &&
+                       isUprightQuad(vertices, vertexCount, indices, indexCount);
   // A cut triangle has at most eleven corners (three, four more from the picture's edges, four
   // from the box's).
-  const size_t adds = trimmed || boxed ? static_cast<size_t>(indexCount) / 3 * 11 + static_cast<size_t>(vertexCount)
-                                       : static_cast<size_t>(vertexCount);
+  const size_t adds = (inParts ? texture->stored().parts.size() * 2 * 8 : 0) +
+                      (trimmed || boxed ? static_cast<size_t>(indexCount) / 3 * 11 : 0) +
+                      static_cast<size_t>(vertexCount);
   // An opaque picture drawn with full alpha replaces what is under it whether it is blended or
   // not (source · 1 + destination · 0): unblended, the rasteriser does not read the destination.
   bool opaque = texture && texture->stored().opaque && (blend == BlendMode::Normal || blend == BlendMode::Premultiplied);
@@ -387,7 +390,12 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     }
     boxed = left < clip_.left || right > clip_.right || top < clip_.top || bottom > clip_.bottom;
   }
-  if (trimmed || boxed) {
+  if (inParts) {
+    std::vector<Vertex>& own = trimScratch_;
+    own.assign(vertices_.begin() + base, vertices_.end());
+    vertices_.resize(static_cast<size_t>(base));
+    addParts(texture->stored(), own.data(), boxed);
+  } else if (trimmed || boxed) {
     // A trimmed picture keeps only its non-empty part: triangles are cut to it (what lies outside
     // would draw empty pixels, which change nothing whatever the blending). Cut to the box, what
     // lies outside it is covered anyway.
@@ -417,6 +425,49 @@ Vertex lerpVertex(const Vertex& a, const Vertex& b, float t) {
 }
 
 }  // namespace
+
+bool Gles2Renderer::isUprightQuad(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount) {
+  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+  auto same = [](Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  // Corners bottom-left, bottom-right, top-right, top-left: u along x, v along y, one colour.
+  return v[0].pos.y == v[1].pos.y && v[2].pos.y == v[3].pos.y && v[0].pos.x == v[3].pos.x &&
+         v[1].pos.x == v[2].pos.x && v[0].uv.y == v[1].uv.y && v[2].uv.y == v[3].uv.y &&
+         v[0].uv.x == v[3].uv.x && v[1].uv.x == v[2].uv.x && v[0].pos.x != v[1].pos.x &&
+         v[0].pos.y != v[3].pos.y && v[0].uv.x != v[1].uv.x && v[0].uv.y != v[3].uv.y &&
+         same(v[0].color, v[1].color) && same(v[0].color, v[2].color) && same(v[0].color, v[3].color);
+}
+
+void Gles2Renderer::addParts(const Texture::Stored& kept, const Vertex* q, bool toBox) {
+  // q: the quad's corners in the target's pixels, texture coordinates over the stored pixels. On
+  // an upright quad x follows u and y follows v, each on its own.
+  const Vertex& a = q[0];
+  const float xPerU = (q[1].pos.x - a.pos.x) / (q[1].uv.x - a.uv.x);
+  const float yPerV = (q[3].pos.y - a.pos.y) / (q[3].uv.y - a.uv.y);
+  const float uLow = std::min(a.uv.x, q[1].uv.x), uHigh = std::max(a.uv.x, q[1].uv.x);
+  const float vLow = std::min(a.uv.y, q[3].uv.y), vHigh = std::max(a.uv.y, q[3].uv.y);
+  const float sw = static_cast<float>(kept.width), sh = static_cast<float>(kept.height);
+  for (const Texture::Stored::Part& p : kept.parts) {
+    // A row's edges come from the same whole pixel line, so neighbouring rows meet exactly.
+    const float u0 = std::max(uLow, static_cast<float>(p.x) / sw);
+    const float u1 = std::min(uHigh, static_cast<float>(p.x + p.width) / sw);
+    const float v0 = std::max(vLow, static_cast<float>(p.y) / sh);
+    const float v1 = std::min(vHigh, static_cast<float>(p.y + p.height) / sh);
+    if (u0 >= u1 || v0 >= v1) continue;
+    auto corner = [&](float u, float v) {
+      return Vertex{{a.pos.x + (u - a.uv.x) * xPerU, a.pos.y + (v - a.uv.y) * yPerV}, {u, v}, a.color};
+    };
+    const Vertex c[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+    if (toBox) {
+      addClipped(c[0], c[1], c[2], false, true);
+      addClipped(c[0], c[2], c[3], false, true);
+      continue;
+    }
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), c, c + 4);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
+  }
+}
 
 void Gles2Renderer::addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox) {
   std::vector<Vertex>& poly = clipScratch_;

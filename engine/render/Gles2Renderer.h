@@ -9,6 +9,7 @@
 
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -115,6 +116,11 @@ class Gles2Renderer : public Renderer {
   /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
   /// a trimmed picture), cut to the stored part (`toPicture`) and to the screen's clip box (`toBox`).
   void addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox);
+  /// A quad as drawQuad sends it, upright (its edges along the axes, u along x, v along y), in one colour.
+  static bool isUprightQuad(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount);
+  /// Adds an upright quad (corners as drawQuad orders them, already in the target's pixels) as
+  /// the quads of the picture's parts that it shows, cut to the screen's clip box (`toBox`).
+  void addParts(const Texture::Stored& kept, const Vertex* q, bool toBox);
   void closeTargets();
   void applyTarget();
   static void releaseTexture(Texture* t);

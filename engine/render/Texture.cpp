@@ -121,6 +121,74 @@ Texture::Stored trimEmptyEdges(int w, int h, std::vector<uint8_t>& px) {
   return s;
 }
 
+// The parts of a stored picture worth drawing (Stored::parts): the picture in cells of `cell`
+// pixels, a cell kept when it or the ring of pixels around it holds a pixel that is not empty (a
+// linearly filtered sample reads the texels within one of it), each row of cells' runs of kept
+// cells made one rectangle, and a rectangle continued down while the next row's run is the same.
+// Empty when that leaves out less than a sixth or takes more than kMaxParts rectangles even in
+// cells four times as big: every part is one more quad to draw.
+std::vector<Texture::Stored::Part> findParts(int w, int h, const std::vector<uint8_t>& px, int cell) {
+  constexpr size_t kMaxParts = 24;
+  std::vector<Texture::Stored::Part> parts;
+  if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h * 4) return parts;
+  const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+  std::vector<uint8_t> kept(static_cast<size_t>(cols) * rows, 0);
+  const auto* pixels = reinterpret_cast<const uint32_t*>(px.data());
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * w;
+    const int r0 = std::max(0, y - 1) / cell, r1 = std::min(h - 1, y + 1) / cell;
+    for (int x = 0; x < w; ++x) {
+      if (row[x] == 0) continue;
+      const int c0 = std::max(0, x - 1) / cell, c1 = std::min(w - 1, x + 1) / cell;
+      for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) kept[static_cast<size_t>(r) * cols + c] = 1;
+      }
+    }
+  }
+  int64_t area = 0;
+  std::vector<size_t> open, nextOpen;  // rectangles reaching down to the row being read
+  for (int r = 0; r < rows; ++r) {
+    const int top = r * cell, bottom = std::min(h, top + cell);
+    nextOpen.clear();
+    for (int c = 0; c < cols;) {
+      if (!kept[static_cast<size_t>(r) * cols + c]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < cols && kept[static_cast<size_t>(r) * cols + end]) ++end;
+      const Texture::Stored::Part p{c * cell, top, std::min(w, end * cell) - c * cell, bottom - top};
+      area += static_cast<int64_t>(p.width) * p.height;
+      size_t at = parts.size();
+      for (size_t i : open) {
+        if (parts[i].x == p.x && parts[i].width == p.width) at = i;
+      }
+      if (at < parts.size()) {
+        parts[at].height += p.height;
+      } else {
+        parts.push_back(p);
+      }
+      nextOpen.push_back(at);
+      c = end;
+    }
+    open.swap(nextOpen);
+  }
+  if (parts.size() > kMaxParts) {
+    if (cell < 64) return findParts(w, h, px, cell * 2);
+    parts.clear();
+  } else if (area * 6 > static_cast<int64_t>(w) * h * 5) {
+    parts.clear();  // too little left out to be worth the quads
+  }
+  return parts;
+}
+
+// What a decoded picture from a file keeps of itself (trimmed in place) and the parts worth drawing.
+Texture::Stored keepWhatShows(int w, int h, std::vector<uint8_t>& px) {
+  Texture::Stored s = trimEmptyEdges(w, h, px);
+  if (!s.opaque) s.parts = findParts(s.width, s.height, px, 16);
+  return s;
+}
+
 enum class Header { Png, Other, Unreadable };
 
 // The size of a PNG from its first 24 bytes (signature, then the IHDR chunk: width, height).
@@ -245,7 +313,7 @@ void Texture::DecodeJob::run() {
   int w = 0, h = 0;
   std::string why;
   const bool decoded = decodePicture(path, w, h, px, why);
-  const Stored kept = decoded ? trimEmptyEdges(w, h, px) : Stored{};
+  const Stored kept = decoded ? keepWhatShows(w, h, px) : Stored{};
   {
     std::lock_guard<std::mutex> lock(mutex);
     ok = decoded;
@@ -353,7 +421,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
     std::string error;
     std::vector<uint8_t> px;
     if (decodePicture(path_, w, h, px, error) && w == width_ && h == height_) {
-      stored_ = trimEmptyEdges(w, h, px);
+      stored_ = keepWhatShows(w, h, px);
       pixels_ = std::move(px);
     } else {
       failed_ = true;
