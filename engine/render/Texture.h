@@ -62,6 +62,10 @@ class Texture : public Ref {
       int x = 0, y = 0, width = 0, height = 0;
     };
     std::vector<Part> parts;
+    /// Rectangles of the stored pixels in which every pixel, and every pixel next to one, is fully
+    /// opaque (the biggest few; an opaque picture is solid all over and lists none): drawn
+    /// untinted in full alpha there, the picture hides whatever is under it.
+    std::vector<Part> solid;
   };
   const Stored& stored() const { return stored_; }
   bool isTrimmed() const { return stored_.width != width_ || stored_.height != height_; }

@@ -528,6 +528,89 @@ TEST_F(TextureCacheTest, AMostlyEmptyPictureIsDrawnThroughItsPartsAndLooksTheSam
   whole->release();
 }
 
+// What a picture drawn later hides, where it is fully opaque and drawn upright in full alpha
+// replacing what is under it, is not drawn: fewer pixels filled, the same picture. A cover that is
+// turned, faded, added or drawn before is no cover.
+TEST_F(TextureCacheTest, WhatAnOpaquePictureDrawnOverHidesIsNotDrawn) {
+  PixelImage back;  // opaque all over, shaded
+  back.width = back.height = 128;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      back.rgba.insert(back.rgba.end(), {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90, 255});
+    }
+  }
+  PixelImage lid;  // 96 × 96: opaque from 8 to 87 on both axes, see-through round it
+  lid.width = lid.height = 96;
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const bool solid = x >= 8 && x < 88 && y >= 8 && y < 88;
+      lid.rgba.insert(lid.rgba.end(), {200, static_cast<uint8_t>(x + y), 40, static_cast<uint8_t>(solid ? 255 : 100)});
+    }
+  }
+  ASSERT_TRUE(writePng(back, (dir_ / "back.png").string()));
+  ASSERT_TRUE(writePng(lid, (dir_ / "lid.png").string()));
+  auto gl = Gles2Renderer::createHeadless(128, 128);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Texture* files[2] = {TextureCache::shared().addImage("back.png"), TextureCache::shared().addImage("lid.png")};
+  ASSERT_TRUE(files[0] && files[1]);
+  Texture* given[2] = {Texture::createFromPixels(128, 128, back.rgba, "back, given"),
+                       Texture::createFromPixels(96, 96, lid.rgba, "lid, given")};
+  for (Texture* t : {files[0], files[1], given[0], given[1]}) t->retain();
+  ASSERT_FALSE(files[0]->pixels().empty() || files[1]->pixels().empty());
+  EXPECT_TRUE(files[0]->stored().opaque);
+  ASSERT_EQ(files[1]->stored().solid.size(), 1u);
+  EXPECT_TRUE(given[1]->stored().solid.empty()) << "pictures made from pixels hide nothing";
+
+  struct Way {
+    const char* what;
+    float rotation;
+    uint8_t opacity;
+    BlendMode blend;
+    bool lidFirst;  // the lid drawn before the background
+    double hidden;  // how much less is filled than without covers, in the lid's solid 64 × 64 cells
+  };
+  const double solid = 64 * 1.1 * 64 * 1.1;
+  const Way ways[] = {
+      {"over it, as it is", 0, 255, BlendMode::Normal, false, solid},
+      {"over it, premultiplied", 0, 255, BlendMode::Premultiplied, false, solid},
+      {"over it, faded", 0, 200, BlendMode::Normal, false, 0},
+      {"over it, turned", 10, 255, BlendMode::Normal, false, 0},
+      {"over it, added", 0, 255, BlendMode::Additive, false, 0},
+      {"under it", 0, 255, BlendMode::Normal, true, 96 * 1.1 * 96 * 1.1},  // all of the lid
+  };
+  auto draw = [&](Texture* const* t, const Way& w, double& fill) {
+    gl->beginFrame({128, 128});
+    Sprite* b = Sprite::createWithTexture(t[0]);
+    b->setPosition({64, 64});
+    Sprite* l = Sprite::createWithTexture(t[1]);
+    l->setPosition({60.5f, 70.25f});
+    l->setScale(1.1f);
+    l->setRotation(w.rotation);
+    l->setOpacity(w.opacity);
+    l->setBlendMode(w.blend);
+    for (Sprite* s : w.lidFirst ? std::vector<Sprite*>{l, b} : std::vector<Sprite*>{b, l}) {
+      s->visit(*gl, Affine::identity());
+    }
+    PixelImage out;
+    EXPECT_TRUE(gl->readPixels(out));
+    gl->endFrame();
+    fill = gl->lastFrameStats().filledPixels;
+    AutoreleasePool::drain();
+    return out;
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    double fromFiles = 0, fromPixels = 0;
+    const PixelImage a = draw(files, w, fromFiles), b = draw(given, w, fromPixels);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
+    EXPECT_NEAR(fromPixels - fromFiles, w.hidden, 2);
+  }
+  for (Texture* t : {files[0], files[1], given[0], given[1]}) t->release();
+}
+
 // Which pictures are drawn through parts: only those with much to leave out, in few rectangles.
 TEST_F(TextureCacheTest, WhichPicturesAreDrawnThroughParts) {
   struct Case {
