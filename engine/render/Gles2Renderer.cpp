@@ -211,6 +211,7 @@ void Gles2Renderer::dropContext() {
   closeTargets();
   auto& live = liveRenderers();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  held_.clear();
   vertices_.clear();
   indices_.clear();
   batchTexture_ = nullptr;
@@ -245,7 +246,7 @@ void Gles2Renderer::releaseTexture(Texture* t) {
   for (Gles2Renderer* r : liveRenderers()) {
     if (r->generation_ != t->backendGeneration) continue;
     auto* tex = static_cast<SDL_Texture*>(t->backendHandle);
-    if (r->batchTexture_ == tex) r->flush();
+    if (r->batchTexture_ == tex || !r->held_.empty()) r->flush();
     SDL_DestroyTexture(tex);
     break;
   }
@@ -357,23 +358,16 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     if (!tex) return;
   }
   const bool trimmed = texture && texture->isTrimmed();
-  bool boxed = clip_.on && !pass_.target;
-  // A cut triangle has at most eleven corners (three, four more from the picture's edges, four
-  // from the box's).
-  const size_t adds = trimmed || boxed ? static_cast<size_t>(indexCount) / 3 * 11 + static_cast<size_t>(vertexCount)
-                                       : static_cast<size_t>(vertexCount);
+  const bool onScreen = !pass_.target;
+  bool boxed = clip_.on && onScreen;
+  const bool upright = texture && isUprightQuad(vertices, vertexCount, indices, indexCount);
   // An opaque picture drawn with full alpha replaces what is under it whether it is blended or
   // not (source · 1 + destination · 0): unblended, the rasteriser does not read the destination.
-  bool opaque = texture && texture->stored().opaque && (blend == BlendMode::Normal || blend == BlendMode::Premultiplied);
-  for (int i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].color.a == 255;
-  if (tex != batchTexture_ || blend != batchBlend_ || opaque != batchOpaque_ ||
-      vertices_.size() + adds > kMaxBatchVertices) {
-    flush();
-    batchTexture_ = tex;
-    batchBlend_ = blend;
-    batchOpaque_ = opaque;
-  }
-  const int base = static_cast<int>(vertices_.size());
+  const bool fullAlpha = std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; });
+  const bool replaces = fullAlpha && (blend == BlendMode::Normal || blend == BlendMode::Premultiplied);
+  const bool opaque = texture && texture->stored().opaque && replaces;
+  std::vector<Vertex>& own = trimScratch_;
+  own.clear();
   const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
   float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (int i = 0; i < vertexCount; ++i) {
@@ -385,29 +379,196 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     right = std::max(right, v.pos.x);
     top = std::min(top, v.pos.y);
     bottom = std::max(bottom, v.pos.y);
-    vertices_.push_back(v);
+    own.push_back(v);
   }
   stats_.triangles += indexCount / 3;
   if (boxed) {
     if (right <= clip_.left || left >= clip_.right || bottom <= clip_.top || top >= clip_.bottom) {
-      vertices_.resize(static_cast<size_t>(base));  // wholly hidden
-      return;
+      return;  // wholly hidden
     }
     boxed = left < clip_.left || right > clip_.right || top < clip_.top || bottom > clip_.bottom;
   }
-  if (trimmed || boxed) {
-    // A trimmed picture keeps only its non-empty part: triangles are cut to it (what lies outside
-    // would draw empty pixels, which change nothing whatever the blending). Cut to the box, what
-    // lies outside it is covered anyway.
-    std::vector<Vertex>& own = trimScratch_;
-    own.assign(vertices_.begin() + base, vertices_.end());
-    vertices_.resize(static_cast<size_t>(base));
-    for (int i = 0; i + 2 < indexCount; i += 3) {
-      addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]], trimmed, boxed);
-    }
+  Held held;
+  held.texture = tex;
+  held.blend = blend;
+  held.opaque = opaque;
+  if (upright) {
+    held.upright = true;
+    addPieces(*texture, own.data(), held, onScreen && replaces);
   } else {
-    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    // Collected as a batch would be, into the held draw's own vertices.
+    vertices_.swap(held.vertices);
+    indices_.swap(held.indices);
+    if (trimmed || boxed) {
+      // A trimmed picture keeps only its non-empty part: triangles are cut to it (what lies outside
+      // would draw empty pixels, which change nothing whatever the blending). Cut to the box, what
+      // lies outside it is covered anyway.
+      for (int i = 0; i + 2 < indexCount; i += 3) {
+        addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]], trimmed, boxed);
+      }
+    } else {
+      vertices_.assign(own.begin(), own.end());
+      indices_.assign(indices, indices + indexCount);
+    }
+    vertices_.swap(held.vertices);
+    indices_.swap(held.indices);
   }
+  if (onScreen) {
+    held_.push_back(std::move(held));
+  } else {
+    drawHeld(held);
+  }
+}
+
+bool Gles2Renderer::isUprightQuad(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount) {
+  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+  auto same = [](Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  // Corners bottom-left, bottom-right, top-right, top-left: u along x, v along y, one colour.
+  return v[0].pos.y == v[1].pos.y && v[2].pos.y == v[3].pos.y && v[0].pos.x == v[3].pos.x &&
+         v[1].pos.x == v[2].pos.x && v[0].uv.y == v[1].uv.y && v[2].uv.y == v[3].uv.y &&
+         v[0].uv.x == v[3].uv.x && v[1].uv.x == v[2].uv.x && v[0].pos.x != v[1].pos.x &&
+         v[0].pos.y != v[3].pos.y && v[0].uv.x != v[1].uv.x && v[0].uv.y != v[3].uv.y &&
+         same(v[0].color, v[1].color) && same(v[0].color, v[2].color) && same(v[0].color, v[3].color);
+}
+
+float Gles2Renderer::Held::xAt(float u) const {
+  // The quad's own edges exactly where it put them: a sprite's edge often lies on pixel centres.
+  if (u == corner.uv.x) return corner.pos.x;
+  if (u == far.uv.x) return far.pos.x;
+  return corner.pos.x + (u - corner.uv.x) * (far.pos.x - corner.pos.x) / (far.uv.x - corner.uv.x);
+}
+float Gles2Renderer::Held::yAt(float v) const {
+  if (v == corner.uv.y) return corner.pos.y;
+  if (v == far.uv.y) return far.pos.y;
+  return corner.pos.y + (v - corner.uv.y) * (far.pos.y - corner.pos.y) / (far.uv.y - corner.uv.y);
+}
+float Gles2Renderer::Held::uAt(float x) const {
+  if (x == corner.pos.x) return corner.uv.x;
+  if (x == far.pos.x) return far.uv.x;
+  return corner.uv.x + (x - corner.pos.x) * (far.uv.x - corner.uv.x) / (far.pos.x - corner.pos.x);
+}
+float Gles2Renderer::Held::vAt(float y) const {
+  if (y == corner.pos.y) return corner.uv.y;
+  if (y == far.pos.y) return far.uv.y;
+  return corner.uv.y + (y - corner.pos.y) * (far.uv.y - corner.uv.y) / (far.pos.y - corner.pos.y);
+}
+
+void Gles2Renderer::addPieces(const Texture& texture, const Vertex* q, Held& held, bool covers) {
+  // q: the quad's corners in the target's pixels, texture coordinates over the stored pixels. On
+  // an upright quad x follows u and y follows v, each on its own.
+  held.corner = q[0];
+  held.far = {{q[2].pos.x, q[2].pos.y}, {q[2].uv.x, q[2].uv.y}, q[0].color};
+  const float uLow = std::min(q[0].uv.x, q[2].uv.x), uHigh = std::max(q[0].uv.x, q[2].uv.x);
+  const float vLow = std::min(q[0].uv.y, q[2].uv.y), vHigh = std::max(q[0].uv.y, q[2].uv.y);
+  const bool boxed = clip_.on && !pass_.target;
+  auto region = [&](float u0, float u1, float v0, float v1, std::vector<Box>& out) {
+    u0 = std::max(u0, uLow), u1 = std::min(u1, uHigh), v0 = std::max(v0, vLow), v1 = std::min(v1, vHigh);
+    if (u0 >= u1 || v0 >= v1) return;
+    const float x0 = held.xAt(u0), x1 = held.xAt(u1), y0 = held.yAt(v0), y1 = held.yAt(v1);
+    Box b{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    if (boxed) {
+      b = {std::max(b.left, clip_.left), std::max(b.top, clip_.top), std::min(b.right, clip_.right),
+           std::min(b.bottom, clip_.bottom)};
+    }
+    if (b.left < b.right && b.top < b.bottom) out.push_back(b);
+  };
+  // A row's edges come from the same whole pixel line, so neighbouring rows meet exactly.
+  const Texture::Stored& kept = texture.stored();
+  const float sw = static_cast<float>(kept.width), sh = static_cast<float>(kept.height);
+  auto inStored = [&](const Texture::Stored::Part& p, std::vector<Box>& out) {
+    region(static_cast<float>(p.x) / sw, static_cast<float>(p.x + p.width) / sw, static_cast<float>(p.y) / sh,
+           static_cast<float>(p.y + p.height) / sh, out);
+  };
+  if (!kept.parts.empty()) {
+    for (const Texture::Stored::Part& p : kept.parts) inStored(p, held.pieces);
+  } else if (texture.isTrimmed()) {
+    region(0, 1, 0, 1, held.pieces);  // what lies outside the stored part draws empty pixels
+  } else {
+    region(uLow, uHigh, vLow, vHigh, held.pieces);
+  }
+  if (!covers) return;
+  if (kept.opaque) {
+    held.covers = held.pieces;
+  } else {
+    for (const Texture::Stored::Part& p : kept.solid) inStored(p, held.covers);
+  }
+}
+
+void Gles2Renderer::toBatch(SDL_Texture* tex, BlendMode blend, bool opaque, size_t adds) {
+  if (tex != batchTexture_ || blend != batchBlend_ || opaque != batchOpaque_ ||
+      vertices_.size() + adds > kMaxBatchVertices) {
+    sendBatch();
+    batchTexture_ = tex;
+    batchBlend_ = blend;
+    batchOpaque_ = opaque;
+  }
+}
+
+void Gles2Renderer::drawHeld(const Held& held) {
+  if (held.upright) {
+    toBatch(held.texture, held.blend, held.opaque, held.pieces.size() * 4);
+    for (const Box& b : held.pieces) {
+      const int first = static_cast<int>(vertices_.size());
+      for (Vec2 p : {Vec2{b.left, b.bottom}, Vec2{b.right, b.bottom}, Vec2{b.right, b.top}, Vec2{b.left, b.top}}) {
+        // SDL refuses texture coordinates outside 0–1, even by a rounding error.
+        vertices_.push_back({p, {std::clamp(held.uAt(p.x), 0.0f, 1.0f), std::clamp(held.vAt(p.y), 0.0f, 1.0f)},
+                             held.corner.color});
+      }
+      for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
+    }
+    return;
+  }
+  toBatch(held.texture, held.blend, held.opaque, held.vertices.size());
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.insert(vertices_.end(), held.vertices.begin(), held.vertices.end());
+  for (int i : held.indices) indices_.push_back(base + i);
+}
+
+namespace {
+
+// What is left of `pieces` once `cover` is taken out: each piece it overlaps gives up to four, the
+// bands above and below it and the sides beside it, edged exactly where the cover is.
+void takeOut(std::vector<Gles2Renderer::Box>& pieces, const Gles2Renderer::Box& cover,
+             std::vector<Gles2Renderer::Box>& scratch) {
+  scratch.clear();
+  for (const Gles2Renderer::Box& p : pieces) {
+    if (cover.right <= p.left || cover.left >= p.right || cover.bottom <= p.top || cover.top >= p.bottom) {
+      scratch.push_back(p);
+      continue;
+    }
+    const float top = std::max(p.top, cover.top), bottom = std::min(p.bottom, cover.bottom);
+    if (p.top < cover.top) scratch.push_back({p.left, p.top, p.right, cover.top});
+    if (cover.bottom < p.bottom) scratch.push_back({p.left, cover.bottom, p.right, p.bottom});
+    if (p.left < cover.left) scratch.push_back({p.left, top, cover.left, bottom});
+    if (cover.right < p.right) scratch.push_back({cover.right, top, p.right, bottom});
+  }
+  pieces.swap(scratch);
+}
+
+}  // namespace
+
+void Gles2Renderer::drawHeldDraws() {
+  if (held_.empty()) return;
+  // Back to front: what the draws after this one hide of it is not drawn. A draw cut into more
+  // pieces than this stops being cut (each piece is two more triangles).
+  constexpr size_t kMostPieces = 64;
+  hidden_.clear();
+  for (size_t i = held_.size(); i-- > 0;) {
+    Held& held = held_[i];
+    if (held.upright) {
+      for (const Box& cover : hidden_) {
+        if (held.pieces.empty() || held.pieces.size() > kMostPieces) break;
+        takeOut(held.pieces, cover, boxScratch_);
+      }
+    }
+    hidden_.insert(hidden_.end(), held.covers.begin(), held.covers.end());
+  }
+  std::vector<Held> held;
+  held.swap(held_);  // drawHeld may flush, which must not find them again
+  for (const Held& h : held) drawHeld(h);
+  held.clear();
+  held.swap(held_);  // keeps the list's room for the next frame
 }
 
 namespace {
@@ -485,6 +646,11 @@ void Gles2Renderer::clipScreen(const Rect* box) {
 }
 
 void Gles2Renderer::flush() {
+  drawHeldDraws();
+  sendBatch();
+}
+
+void Gles2Renderer::sendBatch() {
   if (vertices_.empty() || !sdl_) {
     vertices_.clear();
     indices_.clear();

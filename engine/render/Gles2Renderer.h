@@ -9,6 +9,7 @@
 
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -98,6 +99,11 @@ class Gles2Renderer : public Renderer {
   /// scene up with it before that scene shows.
   int uploadDecoded(std::size_t maxBytes);
 
+  /// A rectangle in the target's pixels (y down).
+  struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+
   /// One submission to SDL as it was handed over: the target (null: the screen), the picture,
   /// SDL's blend mode, the vertices in the target's pixels (y down; texture coordinates over the
   /// stored part of a trimmed picture) and the triangles' indices. Benchmarks replay them.
@@ -119,6 +125,38 @@ class Gles2Renderer : public Renderer {
   /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
   /// a trimmed picture), cut to the stored part (`toPicture`) and to the screen's clip box (`toBox`).
   void addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox);
+  /// A quad as drawQuad sends it, upright (its edges along the axes, u along x, v along y), in one colour.
+  static bool isUprightQuad(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount);
+  /// A draw collected but not yet batched (see held_).
+  struct Held {
+    SDL_Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Normal;
+    bool opaque = false;
+    // An upright quad: the rectangles of it to draw (the picture's parts, cut to the box, less what
+    // later draws hide), the rectangles where it hides what is under it, and two opposite corners,
+    // from which a point's texture coordinates follow.
+    bool upright = false;
+    std::vector<Box> pieces, covers;
+    Vertex corner{}, far{};
+    float xAt(float u) const;
+    float yAt(float v) const;
+    float uAt(float x) const;
+    float vAt(float y) const;
+    // Any other draw: its triangles as they go to SDL.
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+  };
+  /// An upright quad (corners as drawQuad orders them, already in the target's pixels) as the
+  /// rectangles of the picture's parts it shows, cut to the screen's clip box; with `covers`, the
+  /// rectangles where it is solid too.
+  void addPieces(const Texture& texture, const Vertex* q, Held& held, bool covers);
+  /// Starts a new batch unless the draw goes into the current one.
+  void toBatch(SDL_Texture* tex, BlendMode blend, bool opaque, size_t adds);
+  void drawHeld(const Held& held);
+  /// Batches the held draws of the screen, each less what the ones after it hide.
+  void drawHeldDraws();
+  /// Sends the current batch to SDL.
+  void sendBatch();
   void closeTargets();
   void applyTarget();
   static void releaseTexture(Texture* t);
@@ -155,6 +193,11 @@ class Gles2Renderer : public Renderer {
   std::vector<int> indices_;
   std::vector<Vertex> clipScratch_, clipScratch2_;  // addClipped's polygons
   std::vector<Vertex> trimScratch_;  // a trimmed picture's corners before they are cut
+
+  // The screen's draws of the frame so far, batched only when the screen is needed (the frame's
+  // end, a render target, a read): what an opaque picture drawn later hides of one is left out.
+  std::vector<Held> held_;
+  std::vector<Box> hidden_, boxScratch_;
 
   std::vector<Submission>* recording_ = nullptr;
   bool captureRequested_ = false;

@@ -133,6 +133,112 @@ Texture::Stored trimEmptyEdges(int w, int h, std::vector<uint8_t>& px) {
   return s;
 }
 
+// Marks the cells of `cell` pixels of a w × h picture that hold, or have in the ring of pixels
+// around them, a pixel for which `hit` holds: a linearly filtered sample reads the texels within
+// one of it.
+template <class Hit>
+std::vector<uint8_t> cellsNear(int w, int h, const uint32_t* pixels, int cell, Hit hit) {
+  const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+  std::vector<uint8_t> marked(static_cast<size_t>(cols) * rows, 0);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * w;
+    const int r0 = std::max(0, y - 1) / cell, r1 = std::min(h - 1, y + 1) / cell;
+    for (int x = 0; x < w; ++x) {
+      if (!hit(row[x])) continue;
+      const int c0 = std::max(0, x - 1) / cell, c1 = std::min(w - 1, x + 1) / cell;
+      for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) marked[static_cast<size_t>(r) * cols + c] = 1;
+      }
+    }
+  }
+  return marked;
+}
+
+// The cells whose mark is `want` as rectangles: each row of cells' runs made one, and a rectangle
+// continued down while the next row's run is the same. Adds their area to `area`.
+std::vector<Texture::Stored::Part> cellRects(int w, int h, int cell, const std::vector<uint8_t>& marked,
+                                             uint8_t want, int64_t& area) {
+  const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+  std::vector<Texture::Stored::Part> parts;
+  std::vector<size_t> open, nextOpen;  // rectangles reaching down to the row being read
+  for (int r = 0; r < rows; ++r) {
+    const int top = r * cell, bottom = std::min(h, top + cell);
+    nextOpen.clear();
+    for (int c = 0; c < cols;) {
+      if (marked[static_cast<size_t>(r) * cols + c] != want) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < cols && marked[static_cast<size_t>(r) * cols + end] == want) ++end;
+      const Texture::Stored::Part p{c * cell, top, std::min(w, end * cell) - c * cell, bottom - top};
+      area += static_cast<int64_t>(p.width) * p.height;
+      size_t at = parts.size();
+      for (size_t i : open) {
+        if (parts[i].x == p.x && parts[i].width == p.width) at = i;
+      }
+      if (at < parts.size()) {
+        parts[at].height += p.height;
+      } else {
+        parts.push_back(p);
+      }
+      nextOpen.push_back(at);
+      c = end;
+    }
+    open.swap(nextOpen);
+  }
+  return parts;
+}
+
+// The parts of a stored picture worth drawing (Stored::parts): the cells holding or touching a
+// pixel that is not empty. Empty when that leaves out less than a sixth or takes more than
+// kMaxParts rectangles even in cells four times as big: every part is one more quad to draw.
+std::vector<Texture::Stored::Part> findParts(int w, int h, const std::vector<uint8_t>& px, int cell) {
+  constexpr size_t kMaxParts = 24;
+  if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h * 4) return {};
+  const auto* pixels = reinterpret_cast<const uint32_t*>(px.data());
+  int64_t area = 0;
+  std::vector<Texture::Stored::Part> parts =
+      cellRects(w, h, cell, cellsNear(w, h, pixels, cell, [](uint32_t p) { return p != 0; }), 1, area);
+  if (parts.size() > kMaxParts) {
+    if (cell < 64) return findParts(w, h, px, cell * 2);
+    parts.clear();
+  } else if (area * 6 > static_cast<int64_t>(w) * h * 5) {
+    parts.clear();  // too little left out to be worth the quads
+  }
+  return parts;
+}
+
+// The stored picture's solid rectangles (Stored::solid): the cells in which, and in the ring of
+// pixels around which, every pixel is fully opaque; the biggest kMaxSolid of them, none smaller
+// than a cell of 32 pixels (a cover that small saves less than it costs to cut around).
+std::vector<Texture::Stored::Part> findSolid(int w, int h, const std::vector<uint8_t>& px) {
+  constexpr size_t kMaxSolid = 16;
+  constexpr int kCell = 16;
+  if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h * 4) return {};
+  const auto* pixels = reinterpret_cast<const uint32_t*>(px.data());
+  int64_t area = 0;
+  std::vector<Texture::Stored::Part> solid = cellRects(
+      w, h, kCell, cellsNear(w, h, pixels, kCell, [](uint32_t p) { return (p >> 24) != 255; }), 0, area);
+  auto bigger = [](const Texture::Stored::Part& a, const Texture::Stored::Part& b) {
+    return static_cast<int64_t>(a.width) * a.height > static_cast<int64_t>(b.width) * b.height;
+  };
+  std::erase_if(solid, [](const Texture::Stored::Part& p) { return p.width < 32 || p.height < 32; });
+  std::stable_sort(solid.begin(), solid.end(), bigger);
+  if (solid.size() > kMaxSolid) solid.resize(kMaxSolid);
+  return solid;
+}
+
+// What a decoded picture from a file keeps of itself (trimmed in place) and the parts worth drawing.
+Texture::Stored keepWhatShows(int w, int h, std::vector<uint8_t>& px) {
+  Texture::Stored s = trimEmptyEdges(w, h, px);
+  if (!s.opaque) {
+    s.parts = findParts(s.width, s.height, px, 16);
+    s.solid = findSolid(s.width, s.height, px);
+  }
+  return s;
+}
+
 enum class Header { Png, Other, Unreadable };
 
 // The size of a PNG from its first 24 bytes (signature, then the IHDR chunk: width, height).
@@ -299,7 +405,7 @@ void Texture::DecodeJob::finish(bool decoded, int w, int h, std::vector<uint8_t>
   Stored kept;
   if (decoded) {
     FrameWorkSpan span(FrameWork::Decode);
-    kept = trimEmptyEdges(w, h, px);
+    kept = keepWhatShows(w, h, px);
   }
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -412,7 +518,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
     std::string error;
     std::vector<uint8_t> px;
     if (decodePicture(path_, w, h, px, error) && w == width_ && h == height_) {
-      stored_ = trimEmptyEdges(w, h, px);
+      stored_ = keepWhatShows(w, h, px);
       pixels_ = std::move(px);
     } else {
       failed_ = true;

@@ -53,6 +53,19 @@ class Texture : public Ref {
     /// Every stored pixel fully opaque (a picture from a file; backgrounds): drawn untinted in
     /// alpha, it hides what is under it, so it needs no blending.
     bool opaque = false;
+    /// Rectangles of the stored pixels (from its top-left corner) outside which every pixel, and
+    /// every pixel next to one, is empty, when they leave out a good part of it (empty: draw it
+    /// all). A quad drawn through them fills fewer pixels and draws the same: what it leaves out
+    /// samples nothing but empty pixels. In rows from the top; rectangles of one row never touch,
+    /// and a row's rectangles meet the next row's along whole pixel lines.
+    struct Part {
+      int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<Part> parts;
+    /// Rectangles of the stored pixels in which every pixel, and every pixel next to one, is fully
+    /// opaque (the biggest few; an opaque picture is solid all over and lists none): drawn
+    /// untinted in full alpha there, the picture hides whatever is under it.
+    std::vector<Part> solid;
   };
   const Stored& stored() const { return stored_; }
   bool isTrimmed() const { return stored_.width != width_ || stored_.height != height_; }

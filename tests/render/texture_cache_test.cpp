@@ -413,6 +413,239 @@ TEST_F(TextureCacheTest, AnOpaquePictureIsDrawnWithoutBlendingAndLooksTheSame) {
   given->release();
 }
 
+// A picture that is mostly empty between what it shows (here a round blob top-left, a shaded
+// patch bottom-right and a thin line between them) is drawn through the rectangles around its
+// non-empty pixels: upright quads fill far fewer pixels, and every way of drawing it looks as the
+// whole picture does. Turned quads, and quads whose corners differ in colour, draw it all.
+TEST_F(TextureCacheTest, AMostlyEmptyPictureIsDrawnThroughItsPartsAndLooksTheSame) {
+  constexpr int kW = 256, kH = 240;
+  PixelImage img;
+  img.width = kW;
+  img.height = kH;
+  img.rgba.assign(static_cast<size_t>(kW) * kH * 4, 0);
+  auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint8_t* p = &img.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+  };
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const int dx = x - 50, dy = y - 45;
+      if (dx * dx + dy * dy < 34 * 34) put(x, y, 240, static_cast<uint8_t>(y), 40, static_cast<uint8_t>(120 + dx * 3));
+      if (x >= 170 && x < 235 && y >= 160 && y < 228) {
+        put(x, y, static_cast<uint8_t>(x), 90, static_cast<uint8_t>(y), x < 176 ? 60 : 255);
+      }
+    }
+  }
+  for (int i = 0; i < 110; ++i) put(80 + i, 70 + i, 20, 20, 250, 200);  // a thin diagonal line
+  ASSERT_TRUE(writePng(img, (dir_ / "blobs.png").string()));
+  auto gl = Gles2Renderer::createHeadless(160, 160);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  gl->setClearColor({30, 160, 200, 255});
+  Texture* file = TextureCache::shared().addImage("blobs.png");
+  ASSERT_TRUE(file);
+  file->retain();
+  Texture* whole = Texture::createFromPixels(kW, kH, img.rgba, "blobs, whole");
+  whole->retain();
+  ASSERT_FALSE(file->pixels().empty());
+  const Texture::Stored& kept = file->stored();
+  ASSERT_FALSE(kept.parts.empty());
+  EXPECT_TRUE(whole->stored().parts.empty()) << "pictures made from pixels are drawn whole";
+  // Every pixel a filtered sample of a non-empty one could reach lies inside a part.
+  int outside = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      if (img.at(x, y) == Color4B{0, 0, 0, 0}) continue;
+      for (int ny = std::max(0, y - 1); ny <= std::min(kH - 1, y + 1); ++ny) {
+        for (int nx = std::max(0, x - 1); nx <= std::min(kW - 1, x + 1); ++nx) {
+          bool in = false;
+          for (const Texture::Stored::Part& p : kept.parts) {
+            in = in || (nx - kept.x >= p.x && nx - kept.x < p.x + p.width && ny - kept.y >= p.y &&
+                        ny - kept.y < p.y + p.height);
+          }
+          outside += !in;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(outside, 0);
+
+  struct Way {
+    const char* what;
+    Rect frame;  // the part of the picture shown, in its pixels
+    float scaleX, scaleY, rotation;
+    bool flipX, flipY;
+    BlendMode blend;
+    bool boxed;      // drawn under the fade's clip box
+    bool fewer;      // fills well under what the whole picture fills
+  };
+  const Way ways[] = {
+      {"upright, smaller", {0, 0, kW, kH}, 0.55f, 0.55f, 0, false, false, BlendMode::Normal, false, true},
+      {"upright, bigger and stretched", {0, 0, kW, kH}, 0.9f, 0.7f, 0, false, false, BlendMode::Normal, false, true},
+      {"flipped both ways", {0, 0, kW, kH}, 0.6f, 0.6f, 0, true, true, BlendMode::Normal, false, true},
+      {"a frame across the parts", {30, 20, 180, 190}, 0.8f, 0.75f, 0, false, false, BlendMode::Normal, false, true},
+      {"under the fade's box", {0, 0, kW, kH}, 0.6f, 0.6f, 0, false, false, BlendMode::Normal, true, true},
+      {"added", {0, 0, kW, kH}, 0.6f, 0.6f, 0, false, false, BlendMode::Additive, false, true},
+      {"multiplied", {0, 0, kW, kH}, 0.6f, 0.6f, 0, false, false, BlendMode::Multiply, false, true},
+      {"premultiplied", {0, 0, kW, kH}, 0.6f, 0.6f, 0, false, false, BlendMode::Premultiplied, false, true},
+      {"screened", {0, 0, kW, kH}, 0.6f, 0.6f, 0, false, false, BlendMode::Screen, false, true},
+      {"turned", {0, 0, kW, kH}, 0.55f, 0.55f, 17, false, false, BlendMode::Normal, false, false},
+  };
+  auto draw = [&](Texture* t, const Way& w, double& fill) {
+    gl->beginFrame({160, 160});
+    const Rect box{35, 30, 70, 90};
+    if (w.boxed) gl->clipScreen(&box);
+    Sprite* s = Sprite::createWithTexture(t, w.frame);
+    s->setPosition({80.3f, 79.6f});
+    s->setScale(w.scaleX, w.scaleY);
+    s->setRotation(w.rotation);
+    s->setFlipX(w.flipX);
+    s->setFlipY(w.flipY);
+    s->setBlendMode(w.blend);
+    s->visit(*gl, Affine::identity());
+    gl->clipScreen(nullptr);
+    PixelImage out;
+    EXPECT_TRUE(gl->readPixels(out));
+    gl->endFrame();
+    fill = gl->lastFrameStats().filledPixels;
+    AutoreleasePool::drain();
+    return out;
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    double fromFile = 0, fromPixels = 0;
+    const PixelImage a = draw(file, w, fromFile), b = draw(whole, w, fromPixels);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
+    if (w.fewer) {
+      EXPECT_LT(fromFile, 0.6 * fromPixels);
+    } else {
+      EXPECT_GT(fromFile, 0.75 * fromPixels) << "a turned quad is cut only to the stored part";
+    }
+  }
+  file->release();
+  whole->release();
+}
+
+// What a picture drawn later hides, where it is fully opaque and drawn upright in full alpha
+// replacing what is under it, is not drawn: fewer pixels filled, the same picture. A cover that is
+// turned, faded, added or drawn before is no cover.
+TEST_F(TextureCacheTest, WhatAnOpaquePictureDrawnOverHidesIsNotDrawn) {
+  PixelImage back;  // opaque all over, shaded
+  back.width = back.height = 128;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      back.rgba.insert(back.rgba.end(), {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90, 255});
+    }
+  }
+  PixelImage lid;  // 96 × 96: opaque from 8 to 87 on both axes, see-through round it
+  lid.width = lid.height = 96;
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const bool solid = x >= 8 && x < 88 && y >= 8 && y < 88;
+      lid.rgba.insert(lid.rgba.end(), {200, static_cast<uint8_t>(x + y), 40, static_cast<uint8_t>(solid ? 255 : 100)});
+    }
+  }
+  ASSERT_TRUE(writePng(back, (dir_ / "back.png").string()));
+  ASSERT_TRUE(writePng(lid, (dir_ / "lid.png").string()));
+  auto gl = Gles2Renderer::createHeadless(128, 128);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Texture* files[2] = {TextureCache::shared().addImage("back.png"), TextureCache::shared().addImage("lid.png")};
+  ASSERT_TRUE(files[0] && files[1]);
+  Texture* given[2] = {Texture::createFromPixels(128, 128, back.rgba, "back, given"),
+                       Texture::createFromPixels(96, 96, lid.rgba, "lid, given")};
+  for (Texture* t : {files[0], files[1], given[0], given[1]}) t->retain();
+  ASSERT_FALSE(files[0]->pixels().empty() || files[1]->pixels().empty());
+  EXPECT_TRUE(files[0]->stored().opaque);
+  ASSERT_EQ(files[1]->stored().solid.size(), 1u);
+  EXPECT_TRUE(given[1]->stored().solid.empty()) << "pictures made from pixels hide nothing";
+
+  struct Way {
+    const char* what;
+    float rotation;
+    uint8_t opacity;
+    BlendMode blend;
+    bool lidFirst;  // the lid drawn before the background
+    double hidden;  // how much less is filled than without covers, in the lid's solid 64 × 64 cells
+  };
+  const double solid = 64 * 1.1 * 64 * 1.1;
+  const Way ways[] = {
+      {"over it, as it is", 0, 255, BlendMode::Normal, false, solid},
+      {"over it, premultiplied", 0, 255, BlendMode::Premultiplied, false, solid},
+      {"over it, faded", 0, 200, BlendMode::Normal, false, 0},
+      {"over it, turned", 10, 255, BlendMode::Normal, false, 0},
+      {"over it, added", 0, 255, BlendMode::Additive, false, 0},
+      {"under it", 0, 255, BlendMode::Normal, true, 96 * 1.1 * 96 * 1.1},  // all of the lid
+  };
+  auto draw = [&](Texture* const* t, const Way& w, double& fill) {
+    gl->beginFrame({128, 128});
+    Sprite* b = Sprite::createWithTexture(t[0]);
+    b->setPosition({64, 64});
+    Sprite* l = Sprite::createWithTexture(t[1]);
+    l->setPosition({60.5f, 70.25f});
+    l->setScale(1.1f);
+    l->setRotation(w.rotation);
+    l->setOpacity(w.opacity);
+    l->setBlendMode(w.blend);
+    for (Sprite* s : w.lidFirst ? std::vector<Sprite*>{l, b} : std::vector<Sprite*>{b, l}) {
+      s->visit(*gl, Affine::identity());
+    }
+    PixelImage out;
+    EXPECT_TRUE(gl->readPixels(out));
+    gl->endFrame();
+    fill = gl->lastFrameStats().filledPixels;
+    AutoreleasePool::drain();
+    return out;
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    double fromFiles = 0, fromPixels = 0;
+    const PixelImage a = draw(files, w, fromFiles), b = draw(given, w, fromPixels);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
+    EXPECT_NEAR(fromPixels - fromFiles, w.hidden, 2);
+  }
+  for (Texture* t : {files[0], files[1], given[0], given[1]}) t->release();
+}
+
+// Which pictures are drawn through parts: only those with much to leave out, in few rectangles.
+TEST_F(TextureCacheTest, WhichPicturesAreDrawnThroughParts) {
+  struct Case {
+    const char* file;
+    int every;  // a non-empty pixel every `every` pixels on both axes (1: all of them)
+    int x0, y0, x1, y1;  // where they are, inclusive
+    bool parts;
+  };
+  const Case cases[] = {
+      {"ring.png", 1, 0, 0, 199, 199, true},       // a frame round an empty middle (drawn below)
+      {"nearlyfull.png", 1, 10, 10, 189, 189, false},  // too little left out
+      {"speckled.png", 37, 0, 0, 199, 199, false},  // dots all over: in cells few enough, nothing left out
+      {"opaque.png", 1, 0, 0, 199, 199, false},     // a background: nothing to leave out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PixelImage img;
+    img.width = 200;
+    img.height = 200;
+    img.rgba.assign(200 * 200 * 4, 0);
+    for (int y = c.y0; y <= c.y1; y += c.every) {
+      for (int x = c.x0; x <= c.x1; x += c.every) {
+        const bool middle = x > 20 && x < 180 && y > 20 && y < 180;
+        if (std::string(c.file) == "ring.png" && middle) continue;
+        img.rgba[(static_cast<size_t>(y) * 200 + x) * 4 + 3] = std::string(c.file) == "opaque.png" ? 255 : 130;
+      }
+    }
+    ASSERT_TRUE(writePng(img, (dir_ / c.file).string()));
+    Texture* t = TextureCache::shared().addImage(c.file);
+    ASSERT_TRUE(t);
+    t->pixels();
+    EXPECT_EQ(!t->stored().parts.empty(), c.parts);
+  }
+}
+
 // Pictures that touch their edges, are all empty, or have too little to cut.
 TEST_F(TextureCacheTest, WhatAPictureKeepsOfItself) {
   struct Case {
