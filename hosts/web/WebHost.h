@@ -9,9 +9,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "hosts/common/RunnerTarget.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Script.h"
 
@@ -23,7 +23,7 @@ class Gles2Renderer;
 
 namespace web {
 
-class WebHost : public desktop::ScriptTarget {
+class WebHost : public runner::RunnerTarget {
  public:
   explicit WebHost(desktop::Options options);
   ~WebHost() override;
@@ -47,25 +47,23 @@ class WebHost : public desktop::ScriptTarget {
   /// dropped (no burst of queued effects) and the music starts from its beginning.
   void audioUnlocked();
 
-  // ScriptTarget
-  void touch(desktop::TouchPhase phase, engine::Vec2 design) override;
+  // ScriptTarget (what RunnerTarget leaves to the host)
   void backKey() override;
   void enterBackground() override;
   void enterForeground() override;
-  bool hostCallback(const std::string& name, const std::string& arg, std::string& error) override;
   void frame() override;
-  double frameInterval() const override;
-  bool screenshot(const std::string& path, std::string& error) override;
-  bool dump(const std::string& path, std::string& error) override;
-  std::string sceneName() const override;
-  bool pick(desktop::PickKind kind, std::uint64_t k, desktop::NodePick& out) const override;
-  void noteShownNodes() override;
-  void showLeftScenes() override { showLeft_ = true; }
+
+ protected:
+  engine::Gles2Renderer* renderer() const override { return renderer_.get(); }
+  /// A screenshot or dump goes to the page (window.sorvellaScreenshots, window.sorvellaDumps).
+  bool keepPicture(const engine::PixelImage& picture, const std::string& path,
+                   std::string& error) override;
+  bool keepDump(const std::string& json, const std::string& path, std::string& error) override;
+  void handInput(const std::function<void()>& deliver) override;
 
  private:
   void step(double dt);
   void pumpEvents();
-  void reportSceneChange();
 
   desktop::Options options_;
   SDL_Window* window_ = nullptr;
@@ -75,11 +73,7 @@ class WebHost : public desktop::ScriptTarget {
   bool scriptDone_ = false;
   bool eventsToPage_ = false;
   int logSink_ = 0, eventSink_ = 0;
-  bool showLeft_ = false;
-  std::unordered_set<const engine::Node*> shownBefore_;
-  bool background_ = false;
   bool touchDown_ = false;
-  unsigned long long lastSceneSerial_ = 0;
   double lastTickAt_ = 0;
   double inputMs_ = 0;  // handing script touches to the game since the last frame
 };
