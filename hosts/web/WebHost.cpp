@@ -48,8 +48,9 @@ EM_JS(void, sorvella_page_file, (int kind, const char* name, const char* path), 
   }
 });
 EM_JS(void, sorvella_page_share, (const char* path), {
-  const bytes = FS.readFile(UTF8ToString(path));
-  window.sorvellaShare(new Blob([bytes], {type: 'image/png'}));
+  const file = UTF8ToString(path);
+  if (!FS.analyzePath(file).exists) return;  // the game said why in its log
+  window.sorvellaShare(new Blob([FS.readFile(file)], {type: 'image/png'}));
 });
 // frames=page: one line per frame, as the desktop's --frame-times writes them (game time, then the
 // frame's milliseconds: decoding, ticks and drawing together, as the browser can't tell them apart).
@@ -100,15 +101,13 @@ bool WebHost::open(std::string& error) {
   engine::setAssetRoot("/assets");
   engine::setWritableDir(engine::web::kBrowserDataDir);
   // The shared picture goes to the device (the Web Share API, else a download); a script keeps
-  // it on the page instead, as the desktop keeps it in its data folder.
+  // it in the data folder as the desktop does, and the page shares it too when its address asks
+  // for that (share).
   const bool scripted = !options_.script.empty();
   engine::desktopHostCalls().registerMethod("", "SaveImageAndroidJNI", [scripted](const std::string&) {
     const std::string picture = engine::writablePath("Image_Save.png");
-    if (scripted) {
-      engine::copyToNumberedPicture(picture, engine::writablePath("shared"));
-    } else {
-      sorvella_page_share(picture.c_str());
-    }
+    if (scripted) engine::copyToNumberedPicture(picture, engine::writablePath("shared"));
+    sorvella_page_share(picture.c_str());
   });
   if (options_.seed) {
     engine::seedRandom(*options_.seed);
