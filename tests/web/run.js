@@ -37,7 +37,7 @@ const port = Number(process.env.WEB_TEST_PORT || 18730 + (process.pid % 200));
 const origin = 'http://127.0.0.1:' + port;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sorvella-web-test-'));
 const SCRIPT_TIMEOUT_MS = 20 * 60 * 1000;
-const JOBS = Math.max(1, Number(process.env.WEB_TEST_JOBS) || Math.min(4, Math.floor(os.cpus().length / 3)));
+const JOBS = Math.max(1, Number(process.env.WEB_TEST_JOBS) || Math.min(4, Math.floor(os.availableParallelism() / 3)));
 const PLAY_SIZE = {width: 256, height: 192};
 
 // Lines only one host says: the analytics answer's log lines (when and how a refused loopback
