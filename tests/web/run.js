@@ -395,6 +395,9 @@ function scriptedChecks() {
     want.picture = fs.readFileSync(path.join(dir, files[0]));
     return want;
   };
+  // Both hosts play it, sending their hits to `endpoint`; `options` are the page's (playScript).
+  const playShare = (browser, endpoint, options) => Promise.all([desktopShare(endpoint),
+    playScript(browser, shareQuery(endpoint), PLAY_SIZE, options)]);
   const samePicture = async (browser, desk, png) => {
     const size = pngSize(png), deskSize = pngSize(desk);
     assert(size, 'what was shared is not a PNG');
@@ -413,8 +416,8 @@ function scriptedChecks() {
     run: async (browser) => {
       const collect = await collectServer();
       try {
-        const [want, got] = await Promise.all([desktopShare(collect.endpoint), playScript(browser,
-          shareQuery(collect.endpoint), PLAY_SIZE, {init: WITH_SHARE_SHEET, after: (page) => page.evaluate(() => window.testShared)})]);
+        const [want, got] = await playShare(browser, collect.endpoint,
+          {init: WITH_SHARE_SHEET, after: (page) => page.evaluate(() => window.testShared)});
         assertSameEvents(want, got);
         const shared = got.after;
         assert(shared.length === 1, 'the share sheet was handed ' + shared.length + ' files');
@@ -440,13 +443,12 @@ function scriptedChecks() {
     run: async (browser) => {
       const collect = await collectServer();
       await collect.close();  // nobody listens there any more
-      const [want, got] = await Promise.all([desktopShare(collect.endpoint), playScript(browser,
-        shareQuery(collect.endpoint), PLAY_SIZE, {init: WITHOUT_SHARE_SHEET,
-          listen: (page) => page.waitForEvent('download', {timeout: SCRIPT_TIMEOUT_MS}),
-          after: async (page, downloaded) => {
-            const download = await downloaded;
-            return {name: download.suggestedFilename(), png: fs.readFileSync(await download.path())};
-          }})]);
+      const [want, got] = await playShare(browser, collect.endpoint, {init: WITHOUT_SHARE_SHEET,
+        listen: (page) => page.waitForEvent('download', {timeout: SCRIPT_TIMEOUT_MS}),
+        after: async (page, downloaded) => {
+          const download = await downloaded;
+          return {name: download.suggestedFilename(), png: fs.readFileSync(await download.path())};
+        }});
       assertSameEvents(want, got);
       assert(got.events.some((l) => / log response failed$/.test(l)), 'no hit failed');
       assert(PICTURE_NAME.test(got.after.name), 'the download is named ' + got.after.name);
