@@ -54,7 +54,11 @@ package: build
 
 # The browser build (docs/web.md): build-web/site, served by `make web-serve` on
 # http://127.0.0.1:8080 and played in Debian's chromium by `make web-test` beside the desktop
-# runner. WEB_TEST_SCRIPTS=all plays every script of tests/scripts in both (a long run).
+# runner. It plays every full and rough play of tests/scripts in both (WEB_TEST_SCRIPTS=plays),
+# WEB_TEST_SCRIPTS=all every script there, or the comma-separated ones named (CI plays one);
+# WEB_TEST_JOBS browsers play side by side (a third of the cores by default, at most 4).
+WEB_TEST_SCRIPTS ?= plays
+WEB_TEST_JOBS ?=
 web:
 	@JOBS=$(JOBS) bash tools/web/build.sh
 
@@ -63,7 +67,7 @@ web-serve:
 
 web-test: build web
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
-	@node tests/web/run.js
+	@WEB_TEST_SCRIPTS='$(WEB_TEST_SCRIPTS)' WEB_TEST_JOBS='$(WEB_TEST_JOBS)' node tests/web/run.js
 
 # The browser bundle's size, first frame and frame times beside the desktop's (bench/web).
 web-bench: build web

@@ -1,6 +1,7 @@
-// The HTTP client: requests run on one worker thread (libcurl's multi interface, many transfers
-// at once); their callbacks run on the game thread, inside dispatchCompleted(), on a later frame.
-// send(), dispatchCompleted() and shutdown() are game-thread calls.
+// The HTTP client: requests go out through a worker (on the desktop libcurl's multi interface on
+// one thread, many transfers at once; in the browser its fetch); their callbacks run on the game
+// thread, inside dispatchCompleted(), on a later frame. send(), dispatchCompleted() and shutdown()
+// are game-thread calls.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,30 @@ struct HttpOptions {
   size_t maxBodyBytes = 1 << 20;
 };
 
+/// What carries the requests: the build's backend fills it (engine/net/CurlHttpWorker.cpp on the
+/// desktop, engine/net/web/FetchHttpWorker.cpp in the browser). It never sees a callback: those
+/// stay with the client on the game thread. Both calls come from the game thread.
+class HttpWorker {
+ public:
+  struct Job {
+    uint64_t id;
+    HttpRequest request;  // without its callback
+  };
+  struct Done {
+    uint64_t id;
+    HttpResponse response;
+  };
+  /// Abandons what is in flight without waiting for the network.
+  virtual ~HttpWorker() = default;
+  /// Starts the jobs (however many, at once) and empties the list.
+  virtual void add(std::vector<Job>& jobs) = 0;
+  /// Appends what has finished since the last call.
+  virtual void takeDone(std::vector<Done>& out) = 0;
+};
+
+/// The build's worker.
+std::unique_ptr<HttpWorker> makeHttpWorker(const HttpOptions& options);
+
 class HttpClient {
  public:
   explicit HttpClient(HttpOptions options = {});
@@ -63,20 +88,13 @@ class HttpClient {
   void shutdown();
 
  private:
-  struct Job {
-    uint64_t id;
-    HttpRequest request;  // without its callback: that stays on the game thread
-  };
-  struct Done {
-    uint64_t id;
-    HttpResponse response;
-  };
+  using Job = HttpWorker::Job;
+  using Done = HttpWorker::Done;
   struct Waiting {
     HttpCallback callback;
     std::string tag;
     uint64_t sentAt;  // dispatch count when it was sent
   };
-  class Worker;
 
   HttpOptions options_;
   // Game-thread state.
@@ -86,7 +104,7 @@ class HttpClient {
   bool dispatching_ = false;
   uint64_t nextId_ = 1;
   uint64_t dispatches_ = 0;
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<HttpWorker> worker_;
 };
 
 /// The shared client the game uses (started on first send).

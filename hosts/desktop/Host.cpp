@@ -28,7 +28,6 @@
 #include "engine/core/Random.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/core/Scene.h"
-#include "engine/host/DesktopHostCalls.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/store/SettingsStore.h"
@@ -211,19 +210,11 @@ bool DesktopHost::open(std::string& error) {
   std::FILE* out = events_;
   if (out) {
     logSink_ = engine::addLogSink([out](const std::string& line) {
-      std::fprintf(out, "%.3f log %s\n", Director::shared().time(), line.c_str());
+      std::fprintf(out, "%s\n", logLine(line).c_str());
       std::fflush(out);
     });
     eventSink_ = engine::addEventSink([this, out](const std::string& kind, const std::string& details) {
-      const double t = Director::shared().time();
-      std::fprintf(out, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
-      // Asked for, what a scene still does while it fades out shows once more under its name: a
-      // left scene should leave nothing behind ("left BathView sfx play 9 ...").
-      const Director& d = Director::shared();
-      if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
-        std::fprintf(out, "%.3f left %s %s %s\n", t, sceneNameOf(d.outgoingScene()).c_str(),
-                     kind.c_str(), details.c_str());
-      }
+      eventLines(kind, details, [out](const std::string& line) { std::fprintf(out, "%s\n", line.c_str()); });
       std::fflush(out);
     });
   }
@@ -473,7 +464,7 @@ void DesktopHost::pumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEMOTION: {
-        if (background_ || !window_) break;
+        if (inBackground() || !window_) break;
         const bool isMotion = e.type == SDL_MOUSEMOTION;
         if (!isMotion && e.button.button != SDL_BUTTON_LEFT) break;
         if (isMotion && !mouseDown_) break;
@@ -500,7 +491,7 @@ void DesktopHost::pumpEvents() {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
             e.key.keysym.sym == SDLK_AC_BACK) {
-          if (!background_) backKey();
+          if (!inBackground()) backKey();
         } else if (e.key.keysym.sym == SDLK_F11) {
           toggleFullscreen();
         }
@@ -511,17 +502,9 @@ void DesktopHost::pumpEvents() {
   }
 }
 
-void DesktopHost::reportSceneChange() {
-  Director& d = Director::shared();
-  if (d.sceneSerial() == lastSceneSerial_ || !d.runningScene()) return;
-  lastSceneSerial_ = d.sceneSerial();
-  engine::emitEvent("scene", sceneNameOf(d.runningScene()));
-}
-
-template <class Fn>
-void DesktopHost::timedInput(Fn&& fn) {
+void DesktopHost::handInput(const std::function<void()>& deliver) {
   const double t0 = now(), c0 = threadCpuMs();
-  fn();
+  deliver();
   inputMs_ += (now() - t0) * 1000.0;
   inputCpuMs_ += threadCpuMs() - c0;
 }
@@ -561,11 +544,9 @@ void DesktopHost::step(double dt) {
   inputCpuMs_ = 0;
 }
 
-double DesktopHost::frameInterval() const { return Director::shared().frameInterval(); }
-
 void DesktopHost::frame() {
   if (quit_) return;
-  timedInput([this] { pumpEvents(); });
+  handInput([this] { pumpEvents(); });
   const double interval = frameInterval();
   if (options_.headless) {
     step(interval);
@@ -585,104 +566,31 @@ void DesktopHost::frame() {
   step(dt);
 }
 
-void DesktopHost::touch(TouchPhase phase, engine::Vec2 design) {
-  Director& d = Director::shared();
-  const engine::Vec2 view = d.convertToUI(design);
-  const double t0 = now(), c0 = threadCpuMs();  // counted in the next frame's update: a tap may build a scene
-  switch (phase) {
-    case TouchPhase::Began:
-      d.input().touchBegan(0, view);
-      break;
-    case TouchPhase::Moved:
-      d.input().touchMoved(0, view);
-      break;
-    case TouchPhase::Ended:
-      d.input().touchEnded(0, view);
-      break;
-    case TouchPhase::Cancelled:
-      d.input().touchCancelled(0, view);
-      break;
-  }
-  inputMs_ += (now() - t0) * 1000.0;
-  inputCpuMs_ += threadCpuMs() - c0;
-}
-
 void DesktopHost::backKey() {
-  timedInput([] { Director::shared().input().backKey(); });
+  handInput([] { Director::shared().input().backKey(); });
 }
 
 void DesktopHost::enterBackground() {
-  if (background_) return;
-  background_ = true;
   // No lift comes for a button held while the window lost its focus: the touch ends here.
-  mouseDown_ = false;
-  Director::shared().input().cancelEveryTouch();
-  if (engine::Application* app = engine::Application::sharedApplication()) {
-    app->applicationDidEnterBackground();
-  } else {
-    Director::shared().stopAnimation();
-  }
+  if (goToBackground()) mouseDown_ = false;
 }
 
-void DesktopHost::enterForeground() {
-  if (!background_) return;
-  background_ = false;
-  if (engine::Application* app = engine::Application::sharedApplication()) {
-    app->applicationWillEnterForeground();
-  } else {
-    Director::shared().startAnimation();
-  }
-}
+void DesktopHost::enterForeground() { comeToForeground(); }
 
-bool DesktopHost::hostCallback(const std::string& name, const std::string& arg,
-                               std::string& error) {
-  const GameEntry& g = gameEntry();
-  std::string known;
-  for (int i = 0; i < g.callbackCount; ++i) {
-    if (name == g.callbacks[i].name) {
-      timedInput([&] { g.callbacks[i].deliver(arg); });
-      return true;
-    }
-    known += std::string(known.empty() ? "" : ", ") + g.callbacks[i].name;
-  }
-  error = "no host callback \"" + name + "\" (the " + g.what + " has: " + known + ")";
-  return false;
-}
-
-bool DesktopHost::screenshot(const std::string& path, std::string& error) {
-  Director& d = Director::shared();
-  if (!renderer_) {
-    error = "nothing draws: no renderer";
-    return false;
-  }
-  // The state as it is now, drawn again without advancing time.
-  engine::PixelImage img;
-  renderer_->beginFrame(d.winSize());
-  if (engine::Scene* s = d.runningScene()) s->visit(*renderer_, engine::Affine::identity());
-  const bool read = renderer_->readPixels(img);
-  renderer_->endFrame();
-  if (!read) {
-    error = "the frame could not be read back";
-    return false;
-  }
+bool DesktopHost::keepPicture(const engine::PixelImage& picture, const std::string& path,
+                              std::string& error) {
   if (!makeParentFolder(path, error)) return false;
-  if (!engine::writePng(img, path, &error)) {
+  if (!engine::writePng(picture, path, &error)) {
     error = "cannot write " + path + ": " + error;
     return false;
   }
-  engine::log("screenshot %s", path.c_str());
   return true;
 }
 
-bool DesktopHost::dump(const std::string& path, std::string& error) {
-  engine::Scene* s = Director::shared().runningScene();
-  if (!s) {
-    error = "no scene is running";
-    return false;
-  }
+bool DesktopHost::keepDump(const std::string& json, const std::string& path, std::string& error) {
   if (!makeParentFolder(path, error)) return false;
   std::ofstream out(path);
-  out << dumpNodeTree(*s);
+  out << json;
   out.close();
   if (!out) {
     error = "cannot write " + path;
@@ -703,19 +611,6 @@ bool DesktopHost::loseContext(std::string& error) {
     return false;
   }
   return true;
-}
-
-std::string DesktopHost::sceneName() const { return sceneNameOf(Director::shared().runningScene()); }
-
-bool DesktopHost::pick(PickKind kind, std::uint64_t k, NodePick& out) const {
-  const Director& d = Director::shared();
-  return d.runningScene() && pickNode(*d.runningScene(), d.winSize(), kind, k, out,
-                                      shownBefore_.empty() ? nullptr : &shownBefore_);
-}
-
-void DesktopHost::noteShownNodes() {
-  shownBefore_.clear();
-  if (const engine::Scene* s = Director::shared().runningScene()) shownNodes(*s, shownBefore_);
 }
 
 int DesktopHost::play() {

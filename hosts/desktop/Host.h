@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "hosts/common/RunnerTarget.h"
 #include "hosts/desktop/FlashRecorder.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/SceneDump.h"
@@ -23,7 +23,7 @@ class Scene;
 
 namespace desktop {
 
-class DesktopHost : public ScriptTarget {
+class DesktopHost : public runner::RunnerTarget {
  public:
   explicit DesktopHost(Options options);
   ~DesktopHost() override;
@@ -51,32 +51,27 @@ class DesktopHost : public ScriptTarget {
   /// new context either way; false (and the window closes) when none can be made.
   bool recreateContext();
 
-  // ScriptTarget
-  void touch(TouchPhase phase, engine::Vec2 design) override;
+  // ScriptTarget (what RunnerTarget leaves to the host)
   void backKey() override;
   void enterBackground() override;
   void enterForeground() override;
-  bool hostCallback(const std::string& name, const std::string& arg, std::string& error) override;
   void frame() override;
-  double frameInterval() const override;
-  bool screenshot(const std::string& path, std::string& error) override;
-  bool dump(const std::string& path, std::string& error) override;
-  std::string sceneName() const override;
   /// Posts SDL's render-device reset, which the next frame handles as a real one.
   bool loseContext(std::string& error) override;
-  bool pick(PickKind kind, std::uint64_t k, NodePick& out) const override;
-  void showLeftScenes() override { showLeft_ = true; }
-  void noteShownNodes() override;
   /// The window was closed (or the process asked to stop).
   bool stopped() const override { return quit_; }
+
+ protected:
+  engine::Gles2Renderer* renderer() const override { return renderer_.get(); }
+  /// A screenshot or dump is a file at the script's path (its folder made as makeParentFolder says).
+  bool keepPicture(const engine::PixelImage& picture, const std::string& path,
+                   std::string& error) override;
+  bool keepDump(const std::string& json, const std::string& path, std::string& error) override;
+  void handInput(const std::function<void()>& deliver) override;
 
  private:
   void pumpEvents();
   void step(double dt);
-  /// Runs `fn` (input handed to the game) and counts its time in the next frame's update.
-  template <class Fn>
-  void timedInput(Fn&& fn);
-  void reportSceneChange();
   void drawableSize(int& w, int& h) const;
   void toggleFullscreen();
   /// The game's asset folder (--assets, else the build's) exists and has the game's manifest.
@@ -93,15 +88,11 @@ class DesktopHost : public ScriptTarget {
   double inputCpuMs_ = 0;  // the game thread's CPU time of that
 
   int logSink_ = 0, eventSink_ = 0;
-  bool showLeft_ = false;
-  std::unordered_set<const engine::Node*> shownBefore_;  // noteShownNodes(), for node picks  // `left` lines for what a fading-out scene does (script `left-lines`)
   bool usageRefused_ = false;
   bool videoStarted_ = false;
   bool started_ = false;
   bool quit_ = false;
-  bool background_ = false;
   bool mouseDown_ = false;
-  unsigned long long lastSceneSerial_ = 0;
   double nextFrameAt_ = 0;  // seconds on SDL's performance counter
   double lastFrameAt_ = 0;
 };

@@ -11,14 +11,12 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudio.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/Gles2Renderer.h"
@@ -27,8 +25,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/web/BrowserStorage.h"
 #include "hosts/desktop/GameEntry.h"
-#include "hosts/desktop/NodePick.h"
-#include "hosts/desktop/SceneDump.h"
 
 // The page's side of the hand-over (hosts/web/page/sorvella.js defines window.sorvella*).
 EM_JS(void, sorvella_page_line, (const char* line), {
@@ -53,8 +49,9 @@ EM_JS(void, sorvella_page_file, (int kind, const char* name, const char* path), 
   }
 });
 EM_JS(void, sorvella_page_share, (const char* path), {
-  const bytes = FS.readFile(UTF8ToString(path));
-  window.sorvellaShare(new Blob([bytes], {type: 'image/png'}));
+  const file = UTF8ToString(path);
+  if (!FS.analyzePath(file).exists) return;  // the game said why in its log
+  window.sorvellaShare(new Blob([FS.readFile(file)], {type: 'image/png'}));
 });
 // frames=page: one entry per frame, [game time, the frame's milliseconds (input handed over since
 // the last frame, decoding, ticks and drawing together), then what they went on, in the order
@@ -113,37 +110,22 @@ bool WebHost::open(std::string& error) {
   eventsToPage_ = !options_.script.empty() || options_.events == "console";
   engine::setLogToStderr(!eventsToPage_);
   if (eventsToPage_) {
-    logSink_ = engine::addLogSink([](const std::string& line) {
-      char stamp[32];
-      std::snprintf(stamp, sizeof stamp, "%.3f log ", Director::shared().time());
-      sorvella_page_line((stamp + line).c_str());
-    });
+    logSink_ = engine::addLogSink([](const std::string& line) { sorvella_page_line(logLine(line).c_str()); });
     eventSink_ = engine::addEventSink([this](const std::string& kind, const std::string& details) {
-      char stamp[32];
-      const double t = Director::shared().time();
-      std::snprintf(stamp, sizeof stamp, "%.3f ", t);
-      sorvella_page_line((stamp + kind + " " + details).c_str());
-      const Director& d = Director::shared();
-      if (showLeft_ && d.tickingScene() && d.tickingScene() == d.outgoingScene()) {
-        const std::string left = std::string(stamp) + "left " + desktop::sceneNameOf(d.outgoingScene()) +
-                                 " " + kind + " " + details;
-        sorvella_page_line(left.c_str());
-      }
+      eventLines(kind, details, [](const std::string& line) { sorvella_page_line(line.c_str()); });
     });
   }
 
   engine::setAssetRoot("/assets");
   engine::setWritableDir(engine::web::kBrowserDataDir);
   // The shared picture goes to the device (the Web Share API, else a download); a script keeps
-  // it on the page instead, as the desktop keeps it in its data folder.
+  // it in the data folder as the desktop does, and the page shares it too when its address asks
+  // for that (share).
   const bool scripted = !options_.script.empty();
   engine::desktopHostCalls().registerMethod("", "SaveImageAndroidJNI", [scripted](const std::string&) {
     const std::string picture = engine::writablePath("Image_Save.png");
-    if (scripted) {
-      engine::copyToNumberedPicture(picture, engine::writablePath("shared"));
-    } else {
-      sorvella_page_share(picture.c_str());
-    }
+    if (scripted) engine::copyToNumberedPicture(picture, engine::writablePath("shared"));
+    sorvella_page_share(picture.c_str());
   });
   if (options_.seed) {
     engine::seedRandom(*options_.seed);
@@ -276,23 +258,14 @@ void WebHost::pumpEvents() {
   }
 }
 
-void WebHost::reportSceneChange() {
-  Director& d = Director::shared();
-  if (d.sceneSerial() == lastSceneSerial_ || !d.runningScene()) return;
-  lastSceneSerial_ = d.sceneSerial();
-  engine::emitEvent("scene", desktop::sceneNameOf(d.runningScene()));
-}
-
 void WebHost::frame() {
   pumpEvents();
   step(frameInterval());
 }
 
-double WebHost::frameInterval() const { return Director::shared().frameInterval(); }
-
 void WebHost::pageTouch(desktop::TouchPhase phase, float x, float y) {
   if (player_ && !scriptDone_) return;  // a script's own touches play; the page's wait
-  if (background_) return;
+  if (inBackground()) return;
   engine::FrameWorkSpan span(engine::FrameWork::Input);
   Director& d = Director::shared();
   const engine::Vec2 view{x, y};
@@ -350,93 +323,42 @@ void WebHost::audioUnlocked() {
   sorvella_page_resume_audio();
 }
 
-void WebHost::touch(desktop::TouchPhase phase, engine::Vec2 design) {
-  Director& d = Director::shared();
-  const engine::Vec2 view = d.convertToUI(design);
-  // Counted in the next frame: a tap may build a scene.
-  engine::FrameWorkSpan span(engine::FrameWork::Input);
-  switch (phase) {
-    case desktop::TouchPhase::Began: d.input().touchBegan(0, view); break;
-    case desktop::TouchPhase::Moved: d.input().touchMoved(0, view); break;
-    case desktop::TouchPhase::Ended: d.input().touchEnded(0, view); break;
-    case desktop::TouchPhase::Cancelled: d.input().touchCancelled(0, view); break;
-  }
+void WebHost::handInput(const std::function<void()>& deliver) {
+  engine::FrameWorkSpan span(engine::FrameWork::Input);  // counted in the next frame: a tap may build a scene
+  deliver();
 }
 
 void WebHost::backKey() {
-  if (background_) return;
+  if (inBackground()) return;
   engine::FrameWorkSpan span(engine::FrameWork::Input);  // a back key may build a scene
   Director::shared().input().backKey();
 }
 
 void WebHost::enterBackground() {
-  if (background_) return;
-  background_ = true;
-  touchDown_ = false;
-  Director::shared().input().cancelEveryTouch();
-  if (engine::Application* app = engine::Application::sharedApplication()) {
-    app->applicationDidEnterBackground();
-  } else {
-    Director::shared().stopAnimation();
-  }
+  if (goToBackground()) touchDown_ = false;
 }
 
 void WebHost::enterForeground() {
-  if (!background_) return;
-  background_ = false;
-  lastTickAt_ = now();
-  if (engine::Application* app = engine::Application::sharedApplication()) {
-    app->applicationWillEnterForeground();
-  } else {
-    Director::shared().startAnimation();
-  }
+  // The time hidden is not played: the next frame steps from now.
+  if (comeToForeground()) lastTickAt_ = now();
 }
 
-bool WebHost::hostCallback(const std::string& name, const std::string& arg, std::string& error) {
-  const desktop::GameEntry& g = desktop::gameEntry();
-  std::string known;
-  for (int i = 0; i < g.callbackCount; ++i) {
-    if (name == g.callbacks[i].name) {
-      g.callbacks[i].deliver(arg);
-      return true;
-    }
-    known += std::string(known.empty() ? "" : ", ") + g.callbacks[i].name;
-  }
-  error = "no host callback \"" + name + "\" (the " + g.what + " has: " + known + ")";
-  return false;
-}
-
-bool WebHost::screenshot(const std::string& path, std::string& error) {
-  Director& d = Director::shared();
-  engine::PixelImage img;
-  renderer_->beginFrame(d.winSize());
-  if (engine::Scene* s = d.runningScene()) s->visit(*renderer_, engine::Affine::identity());
-  const bool read = renderer_->readPixels(img);
-  renderer_->endFrame();
-  if (!read) {
-    error = "the frame could not be read back";
-    return false;
-  }
+bool WebHost::keepPicture(const engine::PixelImage& picture, const std::string& path,
+                          std::string& error) {
   const std::string file = "/tmp/sorvella-screenshot.png";
-  if (!engine::writePng(img, file, &error)) {
+  if (!engine::writePng(picture, file, &error)) {
     error = "cannot make the PNG: " + error;
     return false;
   }
   sorvella_page_file(0, path.c_str(), file.c_str());
-  engine::log("screenshot %s", path.c_str());
   return true;
 }
 
-bool WebHost::dump(const std::string& path, std::string& error) {
-  engine::Scene* s = Director::shared().runningScene();
-  if (!s) {
-    error = "no scene is running";
-    return false;
-  }
+bool WebHost::keepDump(const std::string& json, const std::string& path, std::string& error) {
   const std::string file = "/tmp/sorvella-dump.json";
   {
     std::ofstream out(file);
-    out << desktop::dumpNodeTree(*s);
+    out << json;
     if (!out) {
       error = "cannot write the dump";
       return false;
@@ -444,21 +366,6 @@ bool WebHost::dump(const std::string& path, std::string& error) {
   }
   sorvella_page_file(1, path.c_str(), file.c_str());
   return true;
-}
-
-std::string WebHost::sceneName() const {
-  return desktop::sceneNameOf(Director::shared().runningScene());
-}
-
-bool WebHost::pick(desktop::PickKind kind, std::uint64_t k, desktop::NodePick& out) const {
-  const Director& d = Director::shared();
-  return d.runningScene() && desktop::pickNode(*d.runningScene(), d.winSize(), kind, k, out,
-                                               shownBefore_.empty() ? nullptr : &shownBefore_);
-}
-
-void WebHost::noteShownNodes() {
-  shownBefore_.clear();
-  if (const engine::Scene* s = Director::shared().runningScene()) desktop::shownNodes(*s, shownBefore_);
 }
 
 }  // namespace web

@@ -1,7 +1,7 @@
 // The browser host: the game on a canvas the page fills the screen with, the GLES2 renderer over
 // WebGL, frames driven by the browser (emscripten_set_main_loop: one tick per animation frame,
 // nothing blocks), pictures decoded in slices between frames, the settings kept in IndexedDB.
-// Input comes from the page (hosts/web/page/sorvella.js): the first finger or the mouse as the one
+// Input comes from the page (hosts/web/page/page.js): the first finger or the mouse as the one
 // touch, a touch cancel as a cancel, the back button and Escape as the back key, page hidden and
 // shown as background and foreground. With a script it plays it as the desktop runner does, a few
 // frames a tick, and hands the events stream, screenshots and dumps to the page.
@@ -9,9 +9,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "hosts/common/RunnerTarget.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Script.h"
 
@@ -23,7 +23,7 @@ class Gles2Renderer;
 
 namespace web {
 
-class WebHost : public desktop::ScriptTarget {
+class WebHost : public runner::RunnerTarget {
  public:
   explicit WebHost(desktop::Options options);
   ~WebHost() override;
@@ -47,20 +47,19 @@ class WebHost : public desktop::ScriptTarget {
   /// dropped (no burst of queued effects) and the music starts from its beginning.
   void audioUnlocked();
 
-  // ScriptTarget
-  void touch(desktop::TouchPhase phase, engine::Vec2 design) override;
+  // ScriptTarget (what RunnerTarget leaves to the host)
   void backKey() override;
   void enterBackground() override;
   void enterForeground() override;
-  bool hostCallback(const std::string& name, const std::string& arg, std::string& error) override;
   void frame() override;
-  double frameInterval() const override;
-  bool screenshot(const std::string& path, std::string& error) override;
-  bool dump(const std::string& path, std::string& error) override;
-  std::string sceneName() const override;
-  bool pick(desktop::PickKind kind, std::uint64_t k, desktop::NodePick& out) const override;
-  void noteShownNodes() override;
-  void showLeftScenes() override { showLeft_ = true; }
+
+ protected:
+  engine::Gles2Renderer* renderer() const override { return renderer_.get(); }
+  /// A screenshot or dump goes to the page (window.sorvellaScreenshots, window.sorvellaDumps).
+  bool keepPicture(const engine::PixelImage& picture, const std::string& path,
+                   std::string& error) override;
+  bool keepDump(const std::string& json, const std::string& path, std::string& error) override;
+  void handInput(const std::function<void()>& deliver) override;
 
  private:
   void step(double dt);
@@ -68,7 +67,6 @@ class WebHost : public desktop::ScriptTarget {
   /// false once they are all up (and from then on).
   bool warmUp();
   void pumpEvents();
-  void reportSceneChange();
 
   desktop::Options options_;
   SDL_Window* window_ = nullptr;
@@ -78,11 +76,7 @@ class WebHost : public desktop::ScriptTarget {
   bool scriptDone_ = false;
   bool eventsToPage_ = false;
   int logSink_ = 0, eventSink_ = 0;
-  bool showLeft_ = false;
-  std::unordered_set<const engine::Node*> shownBefore_;
-  bool background_ = false;
   bool touchDown_ = false;
-  unsigned long long lastSceneSerial_ = 0;
   double lastTickAt_ = 0;
   int warmTicks_ = 0;
   bool firstFrameShown_ = false;

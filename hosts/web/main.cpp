@@ -1,6 +1,7 @@
 // The browser executable: the page (hosts/web/page) loads it once the asset package and the kept
 // settings are in the file system, with arguments from its address (?script=, ?seed=, ?events=,
 // ?lang=, ?start=; see docs/web.md). main() starts the game and hands the frames to the browser.
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -50,6 +51,9 @@ EMSCRIPTEN_KEEPALIVE void sorvella_resize(int width, int height) {
 EMSCRIPTEN_KEEPALIVE void sorvella_audio_unlocked() {
   if (host) host->audioUnlocked();
 }
+// How many effects the mixer holds as sounding now: before the first touch the browser lets no
+// sound out, so what the game asked for meanwhile waits here until the unlock lets it go.
+EMSCRIPTEN_KEEPALIVE int sorvella_effects_sounding() { return Mix_Playing(-1); }
 }
 
 int main(int argc, char** argv) {

@@ -23,6 +23,9 @@
   if (params.has('lang')) args.push('--lang', params.get('lang'));
   if (params.has('start')) args.push('--start', params.get('start'));
   if (params.get('frames') === 'page') args.push('--frame-times', 'page');
+  // analytics=URL: the collection endpoint (scheme, host and port) instead of the build's, as the
+  // desktop's SORVELLA_ANALYTICS_ENDPOINT.
+  const analytics = params.get('analytics');
 
   let game = null;  // the module once main has run
 
@@ -51,7 +54,9 @@
     game._sorvella_touch(phase, x, y);
   }
   // The first gesture: sound may start (the browser allows it only now) and full screen is asked
-  // for where the browser allows it.
+  // for where the browser allows it. A browser counts a finger as a gesture when it lifts
+  // (touchend), a mouse when it is pressed, a pen when it lifts, and a key: asked any earlier,
+  // sound would stay held back until the next touch.
   function firstGesture() {
     if (unlocked || !game) return;
     unlocked = true;
@@ -64,7 +69,6 @@
   }
   canvas.addEventListener('touchstart', (e) => {
     e.preventDefault();
-    firstGesture();
     if (finger !== null) return;
     const t = e.changedTouches[0];
     finger = t.identifier;
@@ -75,6 +79,8 @@
   function fingerEvent(phase) {
     return (e) => {
       e.preventDefault();
+      // Before the lift reaches the game: what sounds from the touch's end is not dropped.
+      if (phase === ENDED) firstGesture();
       if (finger === null) return;
       for (const t of e.changedTouches) {
         if (t.identifier !== finger) continue;
@@ -96,7 +102,7 @@
   canvas.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'touch') return;  // fingers come through the touch events above
     e.preventDefault();
-    firstGesture();
+    if (e.pointerType === 'mouse') firstGesture();
     if (pointer !== null || e.button !== 0) return;
     pointer = e.pointerId;
     canvas.setPointerCapture(e.pointerId);
@@ -106,6 +112,7 @@
     if (e.pointerId === pointer) send(MOVED, e.clientX, e.clientY);
   });
   canvas.addEventListener('pointerup', (e) => {
+    if (e.pointerType !== 'touch') firstGesture();  // a pen's gesture
     if (e.pointerId !== pointer) return;
     pointer = null;
     send(ENDED, e.clientX, e.clientY);
@@ -133,6 +140,7 @@
   document.addEventListener('keydown', (e) => {
     if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'GoBack' || e.key === 'BrowserBack') {
       e.preventDefault();
+      firstGesture();
       if (!e.repeat) back();
     }
   });
@@ -154,6 +162,7 @@
       two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + '.png';
   }
   window.sorvellaShare = function (blob) {
+    if (scripted && !params.has('share')) return;  // a script keeps its pictures in /data/shared
     const name = pictureName();
     window.sorvellaShared.push(name);
     const file = new File([blob], name, {type: 'image/png'});
@@ -179,6 +188,7 @@
     canvas: canvas,
     arguments: args,
     preRun: [function () {
+      if (analytics) Module.ENV.SORVELLA_ANALYTICS_ENDPOINT = analytics;
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       Module.addRunDependency('storage');

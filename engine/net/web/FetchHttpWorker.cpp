@@ -1,12 +1,12 @@
-// The browser build's HTTP client: the same game-thread side as the desktop's (callbacks in
-// dispatchCompleted(), a request sent during a frame never completes in it), with the requests
-// made by the browser's fetch through Emscripten's fetch API instead of a libcurl worker thread.
-// The browser answers on the one thread, between frames; answers are held until the next dispatch.
+// The browser build's HTTP worker: the requests made by the browser's fetch through Emscripten's
+// fetch API instead of libcurl on a thread (the client's game-thread side is engine/net's own).
+// The browser answers on the one thread, between frames; answers wait for the next dispatch.
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "engine/net/HttpClient.h"
 
@@ -23,12 +23,10 @@ const char* methodName(HttpMethod m) {
   return "GET";
 }
 
-}  // namespace
-
-class HttpClient::Worker {
+class FetchHttpWorker final : public HttpWorker {
  public:
-  explicit Worker(HttpOptions options) : options_(options) {}
-  ~Worker() {
+  explicit FetchHttpWorker(const HttpOptions& options) : options_(options) {}
+  ~FetchHttpWorker() override {
     // Abandoned: closing a fetch in flight aborts it; should the browser still answer, the
     // answer finds no transfer and is dropped.
     for (auto& [fetch, transfer] : inFlight_) {
@@ -36,21 +34,21 @@ class HttpClient::Worker {
       emscripten_fetch_close(fetch);
     }
   }
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
+  FetchHttpWorker(const FetchHttpWorker&) = delete;
+  FetchHttpWorker& operator=(const FetchHttpWorker&) = delete;
 
-  void add(std::vector<Job>& jobs) {
+  void add(std::vector<Job>& jobs) override {
     for (Job& j : jobs) start(j);
     jobs.clear();
   }
-  void takeDone(std::vector<Done>& out) {
+  void takeDone(std::vector<Done>& out) override {
     for (Done& d : done_) out.push_back(std::move(d));
     done_.clear();
   }
 
  private:
   struct Transfer {
-    Worker* owner;
+    FetchHttpWorker* owner;
     uint64_t id;
     std::string body;  // kept alive while the browser sends it
     std::vector<std::string> headerText;
@@ -83,8 +81,8 @@ class HttpClient::Worker {
       attr.requestDataSize = t->body.size();
     }
     attr.userData = t.get();
-    attr.onsuccess = &Worker::answered;
-    attr.onerror = &Worker::answered;
+    attr.onsuccess = &FetchHttpWorker::answered;
+    attr.onerror = &FetchHttpWorker::answered;
     Transfer* raw = t.get();
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, j.request.url.c_str());
     if (!fetch) {
@@ -98,7 +96,7 @@ class HttpClient::Worker {
 
   static void answered(emscripten_fetch_t* fetch) {
     auto* t = static_cast<Transfer*>(fetch->userData);
-    Worker* self = t ? t->owner : nullptr;
+    FetchHttpWorker* self = t ? t->owner : nullptr;
     if (!self) {
       emscripten_fetch_close(fetch);
       return;
@@ -127,53 +125,10 @@ class HttpClient::Worker {
   std::vector<Done> done_;
 };
 
-HttpClient::HttpClient(HttpOptions options) : options_(options) {}
+}  // namespace
 
-HttpClient::~HttpClient() { shutdown(); }
-
-void HttpClient::send(HttpRequest request) {
-  if (!worker_) worker_ = std::make_unique<Worker>(options_);
-  uint64_t id = nextId_++;
-  waiting_[id] = {std::move(request.callback), request.tag, dispatches_};
-  request.callback = nullptr;
-  outgoing_.push_back({id, std::move(request)});
-  if (!dispatching_) worker_->add(outgoing_);
-}
-
-void HttpClient::dispatchCompleted() {
-  if (worker_) worker_->takeDone(ready_);
-  uint64_t now = dispatches_++;
-  std::vector<Done> due;
-  std::vector<Done> later;
-  for (Done& d : ready_) {
-    auto it = waiting_.find(d.id);
-    if (it == waiting_.end()) continue;
-    (it->second.sentAt < now ? due : later).push_back(std::move(d));
-  }
-  ready_ = std::move(later);
-  dispatching_ = true;
-  for (Done& d : due) {
-    auto it = waiting_.find(d.id);
-    if (it == waiting_.end()) continue;
-    HttpCallback callback = std::move(it->second.callback);
-    d.response.tag = std::move(it->second.tag);
-    waiting_.erase(it);
-    if (callback) callback(d.response);
-  }
-  dispatching_ = false;
-  if (worker_) worker_->add(outgoing_);
-}
-
-void HttpClient::shutdown() {
-  worker_.reset();
-  outgoing_.clear();
-  ready_.clear();
-  waiting_.clear();
-}
-
-HttpClient& http() {
-  static HttpClient client;
-  return client;
+std::unique_ptr<HttpWorker> makeHttpWorker(const HttpOptions& options) {
+  return std::make_unique<FetchHttpWorker>(options);
 }
 
 }  // namespace engine
