@@ -75,6 +75,9 @@ class Texture : public Ref {
   /// Frees the decoded pixels of a picture from a file once the backend holds its copy; they are
   /// decoded again on the next pixels(). Pictures made from pixels keep theirs.
   void dropPixels();
+  /// Frees the backend's copy and the decoded pixels of a picture from a file, as when the picture
+  /// leaves with a scene; the next draw reads the file again. Other pictures keep theirs.
+  void releaseCopies();
   bool isTarget() const { return target_; }
 
   /// The backend's own object for this picture (owned by the backend; see releaseBackend).
@@ -98,6 +101,9 @@ class Texture : public Ref {
   /// `budgetMs` has passed (at least one, when any waits); returns how many it decoded. With
   /// no workers, a host calls it every frame so a scene's pictures are ready before they show.
   static int decodeQueued(double budgetMs);
+  /// While held, queued pictures wait: the workers start no new one and decodeQueued() decodes
+  /// none (a picture wanted meanwhile is still decoded where it is wanted). See TextureCache::hold.
+  static void holdDecoding(bool hold);
 
   struct DecodeJob;
 
@@ -130,6 +136,15 @@ class TextureCache {
   std::vector<Texture*> readyToUpload(uint32_t generation, std::size_t maxBytes) const;
   /// Waits until every picture of the cache is decoded (tests, benchmarks).
   void finishDecoding() const;
+  /// Holds back the pictures not in the backend yet: none is decoded ahead (Texture::holdDecoding)
+  /// nor offered by readyToUpload() until the hold ends. A picture drawn meanwhile is decoded and
+  /// uploaded as it is drawn. The round fade holds while it shows the outgoing scene, so the
+  /// incoming scene's pictures come into memory only once the outgoing scene's have left it.
+  void hold(bool on);
+  bool isHolding() const { return holding_; }
+  /// Frees the backend copies and pixels (Texture::releaseCopies) of the cached pictures in `gone`
+  /// that are not in `kept`; returns how many were freed. Pictures not in the cache are left alone.
+  int releaseCopies(const std::vector<const Texture*>& gone, std::vector<const Texture*> kept);
   Texture* find(const std::string& file) const;
   /// Drops every picture nothing else holds; pictures in use stay.
   void removeUnusedTextures();
@@ -144,6 +159,7 @@ class TextureCache {
 
  private:
   std::unordered_map<std::string, Texture*> cache_;  // retained
+  bool holding_ = false;
 };
 
 }  // namespace engine
