@@ -228,6 +228,8 @@ void Director::mainLoop(float dt) {
       }
     }
   }
+  // A second of game time: a picture swapped out and straight back in keeps its copy.
+  if (animating_) TextureCache::shared().releaseIdleCopies(time(), 1.0);
   std::vector<Hook> hooks = hooks_;  // a hook may remove itself
   for (Hook& h : hooks) h.fn();
   if (animating_) draw();

@@ -472,7 +472,22 @@ int TextureCache::releaseCopies(const std::vector<const Texture*>& gone,
   return freed;
 }
 
+void TextureCache::releaseIdleCopies(double now, double idleSeconds) {
+  for (const auto& [name, t] : cache_) {
+    if (t->referenceCount() > 1 || (!t->backendHandle && !t->holdsPixels())) {
+      idleSince_.erase(t);
+      continue;
+    }
+    auto [it, first] = idleSince_.try_emplace(t, now);
+    if (!first && now - it->second >= idleSeconds) {
+      t->releaseCopies();
+      idleSince_.erase(it);
+    }
+  }
+}
+
 void TextureCache::removeUnusedTextures() {
+  idleSince_.clear();
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second->referenceCount() == 1) {
       it->second->release();
@@ -484,6 +499,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+  idleSince_.clear();
   for (auto& [name, t] : cache_) t->release();
   cache_.clear();
 }

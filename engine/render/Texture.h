@@ -146,6 +146,11 @@ class TextureCache {
   /// that are not in `kept`; returns how many were freed. Pictures not in the cache are left alone.
   int releaseCopies(const std::vector<const Texture*>& gone, std::vector<const Texture*> kept);
   Texture* find(const std::string& file) const;
+  /// Frees the copies (Texture::releaseCopies) of the pictures nothing but the cache has held for
+  /// `idleSeconds` of game time up to `now`: a picture a scene stopped showing (a swapped design,
+  /// a finished animation's frames) gives its memory back and is decoded again if it shows again.
+  /// The director calls it every frame.
+  void releaseIdleCopies(double now, double idleSeconds);
   /// Drops every picture nothing else holds; pictures in use stay.
   void removeUnusedTextures();
   /// Forgets everything (pictures still in use stay alive with their users).
@@ -160,6 +165,7 @@ class TextureCache {
  private:
   std::unordered_map<std::string, Texture*> cache_;  // retained
   bool holding_ = false;
+  std::unordered_map<const Texture*, double> idleSince_;  // cached pictures only the cache holds
 };
 
 }  // namespace engine

@@ -218,6 +218,53 @@ TEST_F(TextureCacheTest, ReleasingASceneDropsThePicturesNoLiveNodeUses) {
   }
 }
 
+// A picture the scene has stopped showing gives its copies back after a second of game time (one
+// swapped out and straight back in keeps them); it stays in the cache and draws again when it is
+// shown again. Pictures in use keep theirs however long.
+TEST_F(TextureCacheTest, APictureNothingShowsForASecondGivesItsCopiesBackAndDrawsAgainWhenShown) {
+  auto gl = Gles2Renderer::createHeadless(16, 16);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Director& d = Director::shared();
+  d.purge();
+  d.setDesignResolution({16, 16});
+  d.setRenderer(gl.get());
+  Scene* scene = Scene::create();
+  Sprite* shown = Sprite::create("red.png");
+  shown->setAnchorPoint({0, 0});
+  shown->setScaleX(2);
+  shown->setScaleY(4);
+  scene->addChild(shown);
+  scene->addChild(Sprite::create("a.png"));
+  d.runWithScene(scene);
+  TextureCache::shared().finishDecoding();
+  auto frames = [&d](int n) {
+    for (int i = 0; i < n; ++i) d.mainLoop(1 / 60.0f);
+  };
+  frames(2);
+  Texture* red = TextureCache::shared().find("red.png");
+  const Texture* a = TextureCache::shared().find("a.png");
+  ASSERT_TRUE(red && a);
+  ASSERT_TRUE(red->backendHandle);
+  shown->setTexture(TextureCache::shared().addImage("b.png"), true);
+  frames(30);
+  EXPECT_TRUE(red->backendHandle) << "half a second unused: kept";
+  frames(40);
+  EXPECT_FALSE(red->backendHandle) << "over a second unused: freed";
+  EXPECT_FALSE(red->holdsPixels());
+  EXPECT_EQ(TextureCache::shared().find("red.png"), red) << "still known by its name";
+  EXPECT_TRUE(a->backendHandle) << "in use all along";
+
+  shown->setTexture(red, true);
+  gl->captureNextFrame();
+  frames(1);
+  EXPECT_TRUE(red->backendHandle) << "decoded and uploaded again as it is drawn";
+  PixelImage frame;
+  ASSERT_TRUE(gl->takeCapture(frame));
+  EXPECT_EQ(frame.at(8, 8).r, 220);
+  EXPECT_EQ(frame.at(8, 8).g, 20);
+  d.purge();
+}
+
 // The pictures a scene shows or is set to show, which a scene change keeps when the incoming scene
 // has them too: sprites' (hidden ones too, and down the tree), particles', and every frame of an
 // animation however it is wrapped in other actions.
