@@ -1,11 +1,14 @@
 // The base of every timed action (move, fade, sequence...). Actions are reference counted: the
 // create() functions autorelease them and runAction() retains. Game thread only.
 #pragma once
+#include <vector>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 class Node;
+class Texture;
 
 class Action : public Ref {
  public:
@@ -18,6 +21,9 @@ class Action : public Ref {
   virtual void stop() { target_ = nullptr; }
   /// A fresh copy, as it was before it started (repeat and sequence use it).
   virtual Action* clone() const = 0;
+  /// Adds the pictures the action shows on its target (an animation's frames; a combination's
+  /// inner actions'); most actions show none.
+  virtual void addPictures(std::vector<const Texture*>& out) const { (void)out; }
 
   Node* getTarget() const { return target_; }
   int getTag() const { return tag_; }

@@ -224,6 +224,12 @@ Animate* Animate::clone() const {
   return create(files_, files_.empty() ? 0 : duration_ / static_cast<float>(files_.size()));
 }
 
+void Animate::addPictures(std::vector<const Texture*>& out) const {
+  for (const Texture* t : textures_) {
+    if (t) out.push_back(t);
+  }
+}
+
 // --- instant actions ------------------------------------------------------------------------------
 
 Show* Show::create() { return autoreleased(new Show()); }
@@ -346,6 +352,10 @@ Sequence* Sequence::clone() const {
   return create(copies);
 }
 
+void Sequence::addPictures(std::vector<const Texture*>& out) const {
+  for (const auto* a : actions_) a->addPictures(out);
+}
+
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(longestDuration(actions)), actions_(actions), finished_(actions.size(), false) {
   for (auto* a : actions_) a->retain();
@@ -400,6 +410,10 @@ Spawn* Spawn::clone() const {
   return create(copies);
 }
 
+void Spawn::addPictures(std::vector<const Texture*>& out) const {
+  for (const auto* a : actions_) a->addPictures(out);
+}
+
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
     : ActionInterval(a->getDuration() * static_cast<float>(times)), inner_(a), times_(times) {
   inner_->retain();
@@ -452,6 +466,8 @@ void Repeat::stop() {
 }
 
 Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+
+void Repeat::addPictures(std::vector<const Texture*>& out) const { inner_->addPictures(out); }
 
 RepeatForever::RepeatForever(FiniteTimeAction* a) : inner_(a) { inner_->retain(); }
 
@@ -515,6 +531,8 @@ void RepeatForever::stop() {
 
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
 
+void RepeatForever::addPictures(std::vector<const Texture*>& out) const { inner_->addPictures(out); }
+
 // --- eases ----------------------------------------------------------------------------------------
 
 namespace {
@@ -577,6 +595,8 @@ void ActionEase::stop() {
   inner_->stop();
   ActionInterval::stop();
 }
+
+void ActionEase::addPictures(std::vector<const Texture*>& out) const { inner_->addPictures(out); }
 
 bool ActionEase::easeable(FiniteTimeAction* a, const char* who) {
   if (!a) log("%s: the action to ease is null", who);

@@ -216,6 +216,7 @@ class Animate : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   Animate* clone() const override;
+  void addPictures(std::vector<const Texture*>& out) const override;
   const std::vector<std::string>& frames() const { return files_; }
 
  private:
@@ -275,6 +276,7 @@ class Sequence : public ActionInterval {
   void update(float t) override;
   void stop() override;
   Sequence* clone() const override;
+  void addPictures(std::vector<const Texture*>& out) const override;
 
  private:
   explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -294,6 +296,7 @@ class Spawn : public ActionInterval {
   void update(float t) override;
   void stop() override;
   Spawn* clone() const override;
+  void addPictures(std::vector<const Texture*>& out) const override;
 
  private:
   explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
@@ -310,6 +313,7 @@ class Repeat : public ActionInterval {
   void update(float t) override;
   void stop() override;
   Repeat* clone() const override;
+  void addPictures(std::vector<const Texture*>& out) const override;
 
  private:
   Repeat(FiniteTimeAction* a, unsigned times);
@@ -330,6 +334,7 @@ class RepeatForever : public Action {
   bool isDone() const override { return false; }
   void stop() override;
   RepeatForever* clone() const override;
+  void addPictures(std::vector<const Texture*>& out) const override;
   FiniteTimeAction* getInnerAction() const { return inner_; }
 
  private:
@@ -354,6 +359,7 @@ class ActionEase : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   void stop() override;
+  void addPictures(std::vector<const Texture*>& out) const override;
   FiniteTimeAction* getInnerAction() const { return inner_; }
 
  protected:

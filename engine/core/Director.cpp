@@ -92,6 +92,9 @@ void Director::replaceScene(Scene* scene, float fadeSeconds) {
   pending_ = scene;
   pendingFade_ = fadeSeconds > 0 ? fadeSeconds : 0;
   if (current_) pauseTree(current_);
+  // The scene to fade to is built already, and its pictures are queued for decoding: they wait
+  // until the showing scene's pictures have gone (coverOutgoing).
+  TextureCache::shared().hold(pendingFade_ > 0 && current_);
 }
 
 void Director::applyPendingScene() {
@@ -107,17 +110,40 @@ void Director::applyPendingScene() {
     outgoing_ = old;  // keeps running (and ticking) until the fade ends
     fadeDuration_ = pendingFade_;
     fadeElapsed_ = 0;
+    covered_ = false;
+    TextureCache::shared().hold(true);
     current_->onEnter();
   } else {
+    TextureCache::shared().hold(false);
     releaseScene(old);
     current_->onEnter();
   }
+}
+
+float Director::fadeProgress() const {
+  return fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1;
+}
+
+void Director::coverOutgoing() {
+  covered_ = true;
+  // The outgoing scene is never drawn again, but it lives on (paused) until the fade ends, and
+  // leaves then as every scene does: only the copies of its pictures go now. What the incoming
+  // scene shows too stays.
+  std::vector<const Texture*> gone, kept;
+  outgoing_->collectPictures(gone);
+  current_->collectPictures(kept);
+  TextureCache& cache = TextureCache::shared();
+  cache.releaseCopies(gone, std::move(kept));
+  cache.hold(false);
+  returnFreePages();
 }
 
 void Director::finishTransition() {
   Scene* old = outgoing_;
   outgoing_ = nullptr;
   fadeDuration_ = fadeElapsed_ = 0;
+  covered_ = false;
+  TextureCache::shared().hold(false);
   releaseScene(old);
 }
 
@@ -197,9 +223,15 @@ void Director::mainLoop(float dt) {
     if (cur) cur->release();
     if (outgoing_) {
       fadeElapsed_ += dt;
-      if (fadeElapsed_ + 1e-6 >= fadeDuration_) finishTransition();
+      if (fadeElapsed_ + 1e-6 >= fadeDuration_) {
+        finishTransition();
+      } else if (!covered_ && fadeProgress() >= 0.5f) {
+        coverOutgoing();
+      }
     }
   }
+  // A second of game time: a picture swapped out and straight back in keeps its copy.
+  if (animating_) TextureCache::shared().releaseIdleCopies(time(), 1.0);
   std::vector<Hook> hooks = hooks_;  // a hook may remove itself
   for (Hook& h : hooks) h.fn();
   if (animating_) draw();
@@ -212,7 +244,7 @@ void Director::draw() {
   Size d = winSize();
   r.beginFrame(d);
   if (outgoing_) {
-    float p = fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1;
+    const float p = fadeProgress();
     Scene* shown = p < 0.5f ? outgoing_ : current_;
     // Only the middle of the scene shows through the iris.
     const Rect box = TransitionRoundFade::irisBox(d, p);
@@ -232,6 +264,8 @@ void Director::purge() {
   input_->cancelAll();
   Scene* scenes[] = {pending_, outgoing_, current_};
   pending_ = outgoing_ = current_ = nullptr;
+  TextureCache::shared().hold(false);
+  covered_ = false;
   for (Scene* s : scenes) releaseScene(s);
   hooks_.clear();
   NotificationCenter::shared().clear();

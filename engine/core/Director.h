@@ -108,6 +108,11 @@ class Director {
  private:
   Director();
   void applyPendingScene();
+  /// The fade's progress, 0 to 1; from half-way on it shows the incoming scene.
+  float fadeProgress() const;
+  /// At the fade's half-time, when the iris has closed over the outgoing scene: its pictures that
+  /// the incoming scene does not use leave memory, and the incoming scene's come in.
+  void coverOutgoing();
   void finishTransition();
   void releaseScene(Scene* s);
   void draw();
@@ -118,6 +123,7 @@ class Director {
   Scene* ticking_ = nullptr;   // during a scene's tick
   float pendingFade_ = 0;
   double fadeDuration_ = 0, fadeElapsed_ = 0;
+  bool covered_ = false;  // the fade has passed half-time (coverOutgoing has run)
   uint64_t sceneSerial_ = 1;
 
   Size frame_;

@@ -245,6 +245,12 @@ Rect Node::boundingBox() const {
 
 // --- drawing --------------------------------------------------------------------------------------
 
+void Node::collectPictures(std::vector<const Texture*>& out) const {
+  addOwnPictures(out);
+  for (const RunningAction& a : actions_) a.action->addPictures(out);
+  for (const Node* c : children_) c->collectPictures(out);
+}
+
 void Node::visit(Renderer& r, const Affine& parentWorld) {
   if (!visible_) return;
   Affine world = parentWorld * nodeToParentTransform();

@@ -18,6 +18,7 @@ namespace engine {
 class Action;
 class NodeDescription;
 class Renderer;
+class Texture;
 
 /// Identifies a scheduled callback by the member it calls (so scheduling the same member twice
 /// reuses the running timer).
@@ -127,6 +128,10 @@ class Node : public Ref {
   virtual void visit(Renderer& r, const Affine& parentWorld);
   /// Draws this node's own content; `world` is its local → world transform.
   virtual void draw(Renderer& r, const Affine& world);
+  /// Adds to `out` the pictures this node and its subtree show or are set to show (hidden nodes and
+  /// the frames of running animations included): what the scene change keeps of an outgoing
+  /// scene's pictures because the incoming one uses them too.
+  void collectPictures(std::vector<const Texture*>& out) const;
 
   // --- actions ---------------------------------------------------------------------------------
   /// Runs an action on this node (the node owns it). Returns the action. It takes its start values
@@ -203,6 +208,8 @@ class Node : public Ref {
   static void endTickPhase();
 
  protected:
+  /// This node's own pictures (not its children's nor its actions'); the base has none.
+  virtual void addOwnPictures(std::vector<const Texture*>& out) const { (void)out; }
   void markTransformDirty() {}
   /// Children are kept in draw order on every edit; kept for subclasses that call it.
   void sortChildrenIfNeeded() {}

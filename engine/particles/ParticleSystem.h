@@ -75,6 +75,9 @@ class ParticleSystem : public Node {
  protected:
   ParticleSystem() = default;
   bool initWith(const ParticleDescription& d, Texture* texture);
+  void addOwnPictures(std::vector<const Texture*>& out) const override {
+    if (texture_) out.push_back(texture_);
+  }
 
  private:
   void startTicking();

@@ -51,6 +51,9 @@ class Sprite : public Node {
 
  protected:
   bool initWithTexture(Texture* texture, const Rect& rect, bool wholePicture);
+  void addOwnPictures(std::vector<const Texture*>& out) const override {
+    if (texture_) out.push_back(texture_);
+  }
 
   Texture* texture_ = nullptr;  // retained
   Rect rect_;

@@ -300,6 +300,13 @@ class DecodePool {
     std::lock_guard<std::mutex> lock(mutex_);
     return slicing_ || !queue_.empty();
   }
+  void hold(bool on) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = on;
+    }
+    if (!on) wake_.notify_all();
+  }
   void setThreads(int count) {
     std::lock_guard<std::mutex> lock(mutex_);
     wanted_ = count;
@@ -312,7 +319,7 @@ class DecodePool {
     for (;;) {
       if (!slicing_) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (queue_.empty()) break;
+        if (held_ || queue_.empty()) break;
         slicing_ = std::move(queue_.front());
         queue_.pop_front();
         if (!slicing_->claim()) {  // taken by a worker, or wanted and decoded meanwhile
@@ -346,7 +353,7 @@ class DecodePool {
       std::shared_ptr<Texture::DecodeJob> job;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
         if (stopping_) return;
         job = std::move(queue_.front());
         queue_.pop_front();
@@ -362,6 +369,7 @@ class DecodePool {
   std::vector<std::thread> workers_;
   bool stopping_ = false;
   bool started_ = false;
+  bool held_ = false;
   int wanted_ = -1;
 };
 
@@ -480,6 +488,8 @@ int Texture::decodeQueued(double budgetMs) { return DecodePool::shared().decodeQ
 
 bool Texture::decodesWaiting() { return DecodePool::shared().waiting(); }
 
+void Texture::holdDecoding(bool hold) { DecodePool::shared().hold(hold); }
+
 Texture::~Texture() {
   if (job_) job_->claim();  // a job nobody started is never decoded
   if (releaseBackend) releaseBackend(this);
@@ -556,6 +566,12 @@ void Texture::dropPixels() {
   std::vector<uint8_t>().swap(pixels_);
 }
 
+void Texture::releaseCopies() {
+  if (path_.empty() || target_) return;
+  if (releaseBackend) releaseBackend(this);
+  if (!job_) std::vector<uint8_t>().swap(pixels_);  // one never decoded has nothing to free
+}
+
 TextureCache& TextureCache::shared() {
   // Never destroyed: pictures may still be released by other statics while the process exits.
   static TextureCache& c = [] () -> TextureCache& {
@@ -586,6 +602,7 @@ Texture* TextureCache::find(const std::string& file) const {
 
 std::vector<Texture*> TextureCache::readyToUpload(uint32_t generation, std::size_t maxBytes) const {
   std::vector<Texture*> out;
+  if (holding_) return out;
   std::size_t bytes = 0;
   for (const auto& [name, t] : cache_) {
     if (t->backendHandle && t->backendGeneration == generation) continue;
@@ -601,7 +618,41 @@ void TextureCache::finishDecoding() const {
   for (const auto& [name, t] : cache_) t->pixels();
 }
 
+void TextureCache::hold(bool on) {
+  holding_ = on;
+  Texture::holdDecoding(on);
+}
+
+int TextureCache::releaseCopies(const std::vector<const Texture*>& gone,
+                                std::vector<const Texture*> kept) {
+  std::sort(kept.begin(), kept.end());
+  int freed = 0;
+  for (const Texture* t : gone) {
+    if (std::binary_search(kept.begin(), kept.end(), t)) continue;
+    Texture* own = find(t->name());
+    if (own != t || (!own->backendHandle && !own->holdsPixels())) continue;
+    own->releaseCopies();
+    ++freed;
+  }
+  return freed;
+}
+
+void TextureCache::releaseIdleCopies(double now, double idleSeconds) {
+  for (const auto& [name, t] : cache_) {
+    if (t->referenceCount() > 1 || (!t->backendHandle && !t->holdsPixels())) {
+      idleSince_.erase(t);
+      continue;
+    }
+    auto [it, first] = idleSince_.try_emplace(t, now);
+    if (!first && now - it->second >= idleSeconds) {
+      t->releaseCopies();
+      idleSince_.erase(it);
+    }
+  }
+}
+
 void TextureCache::removeUnusedTextures() {
+  idleSince_.clear();
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second->referenceCount() == 1) {
       it->second->release();
@@ -613,6 +664,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+  idleSince_.clear();
   for (auto& [name, t] : cache_) t->release();
   cache_.clear();
 }

@@ -88,6 +88,9 @@ class Texture : public Ref {
   /// Frees the decoded pixels of a picture from a file once the backend holds its copy; they are
   /// decoded again on the next pixels(). Pictures made from pixels keep theirs.
   void dropPixels();
+  /// Frees the backend's copy and the decoded pixels of a picture from a file, as when the picture
+  /// leaves with a scene; the next draw reads the file again. Other pictures keep theirs.
+  void releaseCopies();
   bool isTarget() const { return target_; }
 
   /// The backend's own object for this picture (owned by the backend; see releaseBackend).
@@ -115,6 +118,9 @@ class Texture : public Ref {
   static int decodeQueued(double budgetMs);
   /// True while a picture from a file waits for decodeQueued (queued, or part-way through its rows).
   static bool decodesWaiting();
+  /// While held, queued pictures wait: the workers start no new one and decodeQueued() decodes
+  /// none (a picture wanted meanwhile is still decoded where it is wanted). See TextureCache::hold.
+  static void holdDecoding(bool hold);
 
   struct DecodeJob;
 
@@ -147,7 +153,21 @@ class TextureCache {
   std::vector<Texture*> readyToUpload(uint32_t generation, std::size_t maxBytes) const;
   /// Waits until every picture of the cache is decoded (tests, benchmarks).
   void finishDecoding() const;
+  /// Holds back the pictures not in the backend yet: none is decoded ahead (Texture::holdDecoding)
+  /// nor offered by readyToUpload() until the hold ends. A picture drawn meanwhile is decoded and
+  /// uploaded as it is drawn. The round fade holds while it shows the outgoing scene, so the
+  /// incoming scene's pictures come into memory only once the outgoing scene's have left it.
+  void hold(bool on);
+  bool isHolding() const { return holding_; }
+  /// Frees the backend copies and pixels (Texture::releaseCopies) of the cached pictures in `gone`
+  /// that are not in `kept`; returns how many were freed. Pictures not in the cache are left alone.
+  int releaseCopies(const std::vector<const Texture*>& gone, std::vector<const Texture*> kept);
   Texture* find(const std::string& file) const;
+  /// Frees the copies (Texture::releaseCopies) of the pictures nothing but the cache has held for
+  /// `idleSeconds` of game time up to `now`: a picture a scene stopped showing (a swapped design,
+  /// a finished animation's frames) gives its memory back and is decoded again if it shows again.
+  /// The director calls it every frame.
+  void releaseIdleCopies(double now, double idleSeconds);
   /// Drops every picture nothing else holds; pictures in use stay.
   void removeUnusedTextures();
   /// Forgets everything (pictures still in use stay alive with their users).
@@ -161,6 +181,8 @@ class TextureCache {
 
  private:
   std::unordered_map<std::string, Texture*> cache_;  // retained
+  bool holding_ = false;
+  std::unordered_map<const Texture*, double> idleSince_;  // cached pictures only the cache holds
 };
 
 }  // namespace engine

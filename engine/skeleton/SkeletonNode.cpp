@@ -165,6 +165,26 @@ void SkeletonNode::describe(NodeDescription& out) const {
   if (const skel::TrackEntry* e = getCurrent(0)) out.setFlag("loop", e->loop);
 }
 
+void SkeletonNode::addOwnPictures(std::vector<const Texture*>& out) const {
+  if (!skeleton_) return;
+  if (const auto& atlas = skeleton_->data().atlas) {
+    for (const skel::AtlasPage& page : atlas->pages()) {
+      if (page.texture) out.push_back(page.texture);
+    }
+  }
+  for (const skel::Slot& slot : skeleton_->slots()) {
+    const skel::Attachment* a = slot.attachment;
+    if (!a) continue;
+    const skel::TextureRegion* region = nullptr;
+    if (a->type == skel::AttachmentType::Region) {
+      region = &static_cast<const skel::RegionAttachment*>(a)->region;
+    } else if (a->type == skel::AttachmentType::Mesh) {
+      region = &static_cast<const skel::MeshAttachment*>(a)->region;
+    }
+    if (region && region->texture) out.push_back(region->texture);
+  }
+}
+
 // --- animation -----------------------------------------------------------------------------------
 
 skel::TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {

@@ -91,6 +91,10 @@ class SkeletonNode : public Node {
   void update(float dt) override;
   void onEnter() override;
 
+ protected:
+  /// The atlas's pages and the pictures its slots show now (showImageInSlot's).
+  void addOwnPictures(std::vector<const Texture*>& out) const override;
+
  private:
   std::unique_ptr<skel::Skeleton> skeleton_;
   std::unique_ptr<skel::AnimationState> state_;

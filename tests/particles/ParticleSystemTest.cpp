@@ -130,6 +130,9 @@ TEST_F(ParticleSystemTest, TheOtherToolsFilesLoadAndEmit) {
     EXPECT_EQ(r.quads(), ps->getParticleCount()) << c.file;
     EXPECT_EQ(r.calls[0].texturePtr, ps->getTexture());
     EXPECT_EQ(r.calls[0].blend, c.blend) << c.file;
+    std::vector<const Texture*> pictures;  // what a scene change keeps when the next scene has it
+    ps->collectPictures(pictures);
+    EXPECT_EQ(pictures, std::vector<const Texture*>{ps->getTexture()}) << c.file;
     ps->removeFromParent();
   }
 }

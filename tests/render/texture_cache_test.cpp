@@ -5,7 +5,9 @@
 // context; every frame of an animation loaded when the animation is made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -214,6 +216,190 @@ TEST_F(TextureCacheTest, ReleasingASceneDropsThePicturesNoLiveNodeUses) {
     EXPECT_TRUE(cache.find("red.png"));
     d.purge();
   }
+}
+
+// A picture the scene has stopped showing gives its copies back after a second of game time (one
+// swapped out and straight back in keeps them); it stays in the cache and draws again when it is
+// shown again. Pictures in use keep theirs however long.
+TEST_F(TextureCacheTest, APictureNothingShowsForASecondGivesItsCopiesBackAndDrawsAgainWhenShown) {
+  auto gl = Gles2Renderer::createHeadless(16, 16);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Director& d = Director::shared();
+  d.purge();
+  d.setDesignResolution({16, 16});
+  d.setRenderer(gl.get());
+  Scene* scene = Scene::create();
+  Sprite* shown = Sprite::create("red.png");
+  shown->setAnchorPoint({0, 0});
+  shown->setScaleX(2);
+  shown->setScaleY(4);
+  scene->addChild(shown);
+  scene->addChild(Sprite::create("a.png"));
+  d.runWithScene(scene);
+  TextureCache::shared().finishDecoding();
+  auto frames = [&d](int n) {
+    for (int i = 0; i < n; ++i) d.mainLoop(1 / 60.0f);
+  };
+  frames(2);
+  Texture* red = TextureCache::shared().find("red.png");
+  const Texture* a = TextureCache::shared().find("a.png");
+  ASSERT_TRUE(red && a);
+  ASSERT_TRUE(red->backendHandle);
+  shown->setTexture(TextureCache::shared().addImage("b.png"), true);
+  frames(30);
+  EXPECT_TRUE(red->backendHandle) << "half a second unused: kept";
+  frames(40);
+  EXPECT_FALSE(red->backendHandle) << "over a second unused: freed";
+  EXPECT_FALSE(red->holdsPixels());
+  EXPECT_EQ(TextureCache::shared().find("red.png"), red) << "still known by its name";
+  EXPECT_TRUE(a->backendHandle) << "in use all along";
+
+  shown->setTexture(red, true);
+  gl->captureNextFrame();
+  frames(1);
+  EXPECT_TRUE(red->backendHandle) << "decoded and uploaded again as it is drawn";
+  PixelImage frame;
+  ASSERT_TRUE(gl->takeCapture(frame));
+  EXPECT_EQ(frame.at(8, 8).r, 220);
+  EXPECT_EQ(frame.at(8, 8).g, 20);
+  d.purge();
+}
+
+// The pictures a scene shows or is set to show, which a scene change keeps when the incoming scene
+// has them too: sprites' (hidden ones too, and down the tree), particles', and every frame of an
+// animation however it is wrapped in other actions.
+TEST_F(TextureCacheTest, ASceneKnowsEveryPictureItShowsOrWillShow) {
+  struct Case {
+    const char* name;
+    std::function<Node*()> make;
+    std::vector<std::string> pictures;
+  };
+  auto animation = [] { return Animate::create({"b.png", "c.png"}, 0.1f); };
+  auto animated = [](Action* a) {
+    Sprite* s = Sprite::create("a.png");
+    s->runAction(a);
+    return s;
+  };
+  const Case cases[] = {
+      {"a sprite", [] { return Sprite::create("a.png"); }, {"a.png"}},
+      {"a hidden sprite inside a node",
+       [] {
+         Node* n = Node::create();
+         Sprite* s = Sprite::create("b.png");
+         s->setVisible(false);
+         n->addChild(s);
+         return n;
+       },
+       {"b.png"}},
+      {"an animation", [&] { return animated(animation()); }, {"a.png", "b.png", "c.png"}},
+      {"an animation in a sequence, repeated, eased",
+       [&] {
+         return animated(RepeatForever::create(
+             Repeat::create(EaseBackIn::create(Sequence::create({DelayTime::create(1), animation()})), 2)));
+       },
+       {"a.png", "b.png", "c.png"}},
+      {"an animation beside a move", [&] {
+         return animated(Spawn::create({MoveBy::create(1, {1, 1}), animation()}));
+       },
+       {"a.png", "b.png", "c.png"}},
+      {"a node showing nothing", [] { return Node::create(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = c.make();
+    std::vector<const Texture*> got;
+    n->collectPictures(got);
+    std::vector<std::string> names;
+    for (const Texture* t : got) names.push_back(t->name());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names, c.pictures);
+  }
+  AutoreleasePool::drain();
+}
+
+// The round fade: while it shows the outgoing scene, the incoming scene's pictures are neither
+// decoded nor uploaded; at half-time, with the iris closed over it, the outgoing scene's own pictures
+// (shown, hidden, or frames of its animation) leave memory, those the incoming scene uses too (shown
+// or hidden) stay, and the incoming scene's come in. The outgoing scene itself lives on, paused,
+// until the fade ends. Decoded in the game thread's slices (as in the browser), so no worker runs
+// ahead of the frames.
+TEST_F(TextureCacheTest, TheRoundFadeBringsTheIncomingPicturesInOnlyOnceTheOutgoingOnesHaveGone) {
+  for (const char* name : {"d.png", "e.png"}) {
+    PixelImage img;
+    img.width = 2;
+    img.height = 2;
+    img.rgba.assign(2 * 2 * 4, 120);
+    ASSERT_TRUE(writePng(img, (dir_ / name).string()));
+  }
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(0);
+  auto gl = Gles2Renderer::createHeadless(16, 16);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Director& d = Director::shared();
+  d.purge();
+  d.setDesignResolution({16, 16});
+  d.setRenderer(gl.get());
+  auto frames = [&d](int n) {
+    for (int i = 0; i < n; ++i) {
+      Texture::decodeQueued(1000);
+      d.mainLoop(1 / 60.0f);
+    }
+  };
+  Scene* outgoing = Scene::create();
+  outgoing->addChild(Sprite::create("a.png"));
+  outgoing->addChild(Sprite::create("b.png"));
+  Sprite* hidden = Sprite::create("c.png");
+  hidden->setVisible(false);
+  outgoing->addChild(hidden);
+  Sprite* animated = Sprite::create("a.png");
+  animated->runAction(RepeatForever::create(Animate::create({"d.png", "e.png"}, 0.1f)));
+  outgoing->addChild(animated);
+  d.runWithScene(outgoing);
+  frames(3);
+  TextureCache& cache = TextureCache::shared();
+  auto uploaded = [&cache](const char* name) {
+    const Texture* t = cache.find(name);
+    return t && t->backendHandle != nullptr;
+  };
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+    EXPECT_TRUE(uploaded(name)) << name << " is uploaded ahead of its first show";
+  }
+
+  Scene* incoming = Scene::create();
+  incoming->addChild(Sprite::create("b.png"));
+  incoming->addChild(Sprite::create("red.png"));
+  Sprite* later = Sprite::create("e.png");
+  later->setVisible(false);
+  incoming->addChild(later);
+  const Texture* red = cache.find("red.png");
+  ASSERT_TRUE(red);
+  d.replaceScene(incoming, 1.0f);  // 60 frames, half-time after the 30th
+
+  frames(25);
+  EXPECT_FALSE(red->pixelsReady()) << "not decoded while the outgoing scene shows";
+  EXPECT_FALSE(red->backendHandle);
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) EXPECT_TRUE(uploaded(name)) << name;
+
+  frames(10);
+  ASSERT_TRUE(d.isInTransition());
+  for (const char* name : {"a.png", "c.png", "d.png"}) {
+    SCOPED_TRACE(name);
+    const Texture* t = cache.find(name);
+    ASSERT_TRUE(t) << "the outgoing scene still holds it";
+    EXPECT_FALSE(t->backendHandle) << "its copy has gone at half-time";
+    EXPECT_FALSE(t->holdsPixels());
+  }
+  EXPECT_TRUE(uploaded("b.png")) << "the incoming scene shows it too";
+  EXPECT_TRUE(uploaded("e.png")) << "the incoming scene has it too, hidden";
+  EXPECT_TRUE(red->backendHandle) << "drawn since half-time";
+
+  frames(30);
+  EXPECT_FALSE(d.isInTransition());
+  for (const char* name : {"a.png", "c.png", "d.png"}) EXPECT_FALSE(cache.find(name)) << name;
+  d.purge();
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(-1);
 }
 
 // The engine's shutdown ends the decoder workers (nothing of ours runs on while the process exits):

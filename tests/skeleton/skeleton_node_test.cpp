@@ -3,6 +3,7 @@
 // ticking only while in a running scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,26 @@ TEST_F(SkeletonNodeTest, ShowImageInSlotKeepsPlacementAndTakesThePicturesSize) {
   n->setToSetupPose();
   EXPECT_EQ(n->findSlot("Hair_1")->attachment->name, "hair");
   EXPECT_EQ(n->findSlot("eye")->attachment->name, "eye_open");
+}
+
+// What a scene change keeps of an outgoing scene because a skeleton of the incoming one uses it:
+// the atlas's pages, and a picture shown in a slot by code.
+TEST_F(SkeletonNodeTest, ItsPicturesAreTheAtlasPagesAndWhatItsSlotsShow) {
+  SkeletonNode* n = girl();
+  const Texture* page = n->skeleton()->data().atlas->pages()[0].texture;
+  std::vector<const Texture*> pictures;
+  n->collectPictures(pictures);
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), page), pictures.end());
+  const Texture* wet = TextureCache::shared().addImage("hair_wet.png");
+  EXPECT_EQ(std::find(pictures.begin(), pictures.end(), wet), pictures.end());
+  ASSERT_TRUE(n->showImageInSlot("hair_wet.png", "Hair_1"));
+  pictures.clear();
+  n->collectPictures(pictures);
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), wet), pictures.end());
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), page), pictures.end());
+  std::vector<const Texture*> none;
+  SkeletonNode::create("no_such.json", "girl_old.atlas", 1)->collectPictures(none);
+  EXPECT_TRUE(none.empty()) << "an empty node shows nothing";
 }
 
 TEST_F(SkeletonNodeTest, ASwappedPictureStaysUntilAKeySetsTheSlot) {
