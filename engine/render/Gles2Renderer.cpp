@@ -342,6 +342,24 @@ void Gles2Renderer::applyTarget() {
   SDL_SetRenderTarget(sdl_, tex);
 }
 
+namespace {
+
+// True when every vertex, in SDL's pixels (y down), lies on one side of the box.
+template <typename Box>
+bool whollyOutside(const Box& box, const Vertex* vertices, int count, float sx, float sy, float h) {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (int i = 0; i < count; ++i) {
+    const float x = vertices[i].pos.x * sx, y = h - vertices[i].pos.y * sy;
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return right <= box.left || left >= box.right || bottom <= box.top || top >= box.bottom;
+}
+
+}  // namespace
+
 void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                   const uint16_t* indices, int indexCount, BlendMode blend) {
   if (!sdl_ || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
@@ -352,14 +370,21 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
       return;
     }
   }
+  const bool onScreen = !pass_.target;
+  bool boxed = clip_.on && onScreen;
+  const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
+  if (boxed && whollyOutside(clip_, vertices, vertexCount, sx, sy, h)) {
+    // Hidden by the fade's box: its picture is not even asked for, so the incoming scene's
+    // pictures are decoded as the iris reaches them, not all in the frame it closes.
+    stats_.triangles += indexCount / 3;
+    return;
+  }
   SDL_Texture* tex = nullptr;
   if (texture) {
     tex = textureFor(texture);
     if (!tex) return;
   }
   const bool trimmed = texture && texture->isTrimmed();
-  const bool onScreen = !pass_.target;
-  bool boxed = clip_.on && onScreen;
   const bool upright = texture && isUprightQuad(vertices, vertexCount, indices, indexCount);
   // An opaque picture drawn with full alpha replaces what is under it whether it is blended or
   // not (source · 1 + destination · 0): unblended, the rasteriser does not read the destination.
@@ -368,7 +393,6 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
   const bool opaque = texture && texture->stored().opaque && replaces;
   std::vector<Vertex>& own = trimScratch_;
   own.clear();
-  const float sx = pass_.scaleX, sy = pass_.scaleY, h = pass_.height;
   float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (int i = 0; i < vertexCount; ++i) {
     Vertex v = vertices[i];

@@ -402,6 +402,41 @@ TEST_F(TextureCacheTest, TheRoundFadeBringsTheIncomingPicturesInOnlyOnceTheOutgo
   Texture::setDecoderThreads(-1);
 }
 
+// What the fade's box hides is not even asked for: its picture stays undecoded (the incoming
+// scene's pictures come as the iris reaches them, not all in the frame it closes), and the same
+// sprite drawn where the box shows it is decoded and uploaded at once.
+TEST_F(TextureCacheTest, APictureTheFadesBoxHidesIsNotDecodedForIt) {
+  PixelImage img;
+  img.width = img.height = 4;
+  img.rgba.assign(4 * 4 * 4, 200);
+  ASSERT_TRUE(writePng(img, (dir_ / "far.png").string()));
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(0);  // nothing decodes unless it is wanted
+  auto gl = Gles2Renderer::createHeadless(64, 64);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Sprite* s = Sprite::create("far.png");
+  s->retain();
+  s->setPosition({10, 10});
+  const Texture* t = TextureCache::shared().find("far.png");
+  ASSERT_TRUE(t);
+  auto drawUnder = [&](const Rect& box) {
+    gl->beginFrame({64, 64});
+    gl->clipScreen(&box);
+    s->visit(*gl, Affine::identity());
+    gl->clipScreen(nullptr);
+    gl->endFrame();
+  };
+  drawUnder({40, 40, 10, 10});  // the box is far from the sprite
+  EXPECT_FALSE(t->pixelsReady());
+  EXPECT_FALSE(t->backendHandle);
+  drawUnder({0, 0, 64, 64});
+  EXPECT_TRUE(t->backendHandle);
+  s->release();
+  AutoreleasePool::drain();
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(-1);
+}
+
 // The engine's shutdown ends the decoder workers (nothing of ours runs on while the process exits):
 // the pictures made just before it still give their pixels, decoded by a worker first or here when
 // wanted, and a picture made after it starts the workers again.
