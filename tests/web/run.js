@@ -497,6 +497,7 @@ function scriptedChecks() {
         peak = Math.max(peak, (await heard(cdp)).peak);
       }
       assert(peak >= 0.01, 'the title\'s music does not come out after the first touch (peak ' + peak + ')');
+      await pause(2500);  // the title answers one tap per 2.4 s
       await touch.tap(507, 550);  // the title: her voice
       await waitForLine(page, / sfx play (?!1 )\d+ "sorvella\.mp3"$/);
       assert((await heard(cdp)).sounding >= 1, 'the title\'s voice does not sound after the unlock');
