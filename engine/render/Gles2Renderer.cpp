@@ -456,26 +456,29 @@ bool Gles2Renderer::isUprightQuad(const Vertex* v, int vertexCount, const uint16
          same(v[0].color, v[1].color) && same(v[0].color, v[2].color) && same(v[0].color, v[3].color);
 }
 
+namespace {
+
+// The point at `t` on the line from (t0, p0) to (t1, p1), exactly p0 or p1 at its ends: the quad's
+// own edges stay where it put them (a sprite's edge often lies on pixel centres).
+float along(float t, float t0, float t1, float p0, float p1) {
+  if (t == t0) return p0;
+  if (t == t1) return p1;
+  return p0 + (t - t0) * (p1 - p0) / (t1 - t0);
+}
+
+}  // namespace
+
 float Gles2Renderer::Held::xAt(float u) const {
-  // The quad's own edges exactly where it put them: a sprite's edge often lies on pixel centres.
-  if (u == corner.uv.x) return corner.pos.x;
-  if (u == far.uv.x) return far.pos.x;
-  return corner.pos.x + (u - corner.uv.x) * (far.pos.x - corner.pos.x) / (far.uv.x - corner.uv.x);
+  return along(u, corner.uv.x, far.uv.x, corner.pos.x, far.pos.x);
 }
 float Gles2Renderer::Held::yAt(float v) const {
-  if (v == corner.uv.y) return corner.pos.y;
-  if (v == far.uv.y) return far.pos.y;
-  return corner.pos.y + (v - corner.uv.y) * (far.pos.y - corner.pos.y) / (far.uv.y - corner.uv.y);
+  return along(v, corner.uv.y, far.uv.y, corner.pos.y, far.pos.y);
 }
 float Gles2Renderer::Held::uAt(float x) const {
-  if (x == corner.pos.x) return corner.uv.x;
-  if (x == far.pos.x) return far.uv.x;
-  return corner.uv.x + (x - corner.pos.x) * (far.uv.x - corner.uv.x) / (far.pos.x - corner.pos.x);
+  return along(x, corner.pos.x, far.pos.x, corner.uv.x, far.uv.x);
 }
 float Gles2Renderer::Held::vAt(float y) const {
-  if (y == corner.pos.y) return corner.uv.y;
-  if (y == far.pos.y) return far.uv.y;
-  return corner.uv.y + (y - corner.pos.y) * (far.uv.y - corner.uv.y) / (far.pos.y - corner.pos.y);
+  return along(y, corner.pos.y, far.pos.y, corner.uv.y, far.uv.y);
 }
 
 void Gles2Renderer::addPieces(const Texture& texture, const Vertex* q, Held& held, bool covers) {

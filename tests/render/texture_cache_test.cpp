@@ -27,6 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The largest difference of any channel of any pixel of two pictures (256 when their sizes differ).
+int worstDifference(const PixelImage& a, const PixelImage& b) {
+  if (a.rgba.size() != b.rgba.size()) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+  return worst;
+}
+
 class TextureCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -552,11 +560,7 @@ TEST_F(TextureCacheTest, APictureKeepsOnlyItsNonEmptyPartAndDrawsTheSame) {
   for (const Way& w : ways) {
     SCOPED_TRACE(w.what);
     const PixelImage a = draw(cut, w), b = draw(whole, w);
-    ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) {
-      worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
-    }
+    const int worst = worstDifference(a, b);
     EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
   }
   cut->release();
@@ -623,9 +627,7 @@ TEST_F(TextureCacheTest, AnOpaquePictureIsDrawnWithoutBlendingAndLooksTheSame) {
     SCOPED_TRACE(w.what);
     double fromFile = 0, fromPixels = 0;
     const PixelImage a = draw(file, w, fromFile), b = draw(given, w, fromPixels);
-    ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    const int worst = worstDifference(a, b);
     EXPECT_EQ(worst, 0);
     EXPECT_GT(fromPixels, 0) << "a picture made from pixels is always blended";
     EXPECT_EQ(fromFile > 0, w.blended);
@@ -735,9 +737,7 @@ TEST_F(TextureCacheTest, AMostlyEmptyPictureIsDrawnThroughItsPartsAndLooksTheSam
     SCOPED_TRACE(w.what);
     double fromFile = 0, fromPixels = 0;
     const PixelImage a = draw(file, w, fromFile), b = draw(whole, w, fromPixels);
-    ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    const int worst = worstDifference(a, b);
     EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
     if (w.fewer) {
       EXPECT_LT(fromFile, 0.6 * fromPixels);
@@ -823,9 +823,7 @@ TEST_F(TextureCacheTest, WhatAnOpaquePictureDrawnOverHidesIsNotDrawn) {
     SCOPED_TRACE(w.what);
     double fromFiles = 0, fromPixels = 0;
     const PixelImage a = draw(files, w, fromFiles), b = draw(given, w, fromPixels);
-    ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    const int worst = worstDifference(a, b);
     EXPECT_LE(worst, 3) << "drawn colours may differ only by rounding";
     EXPECT_NEAR(fromPixels - fromFiles, w.hidden, 2);
   }
