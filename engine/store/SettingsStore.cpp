@@ -70,6 +70,7 @@ void SettingsStore::loadLocked() {
   const std::string tmp = temporaryFileFor(path_);
   if (std::filesystem::symlink_status(tmp, ec).type() != std::filesystem::file_type::not_found && !ec) {
     if (std::filesystem::remove(tmp, ec)) {
+      ++fileChanges_;
       log("settings: removed %s, left by a write that was cut short", tmp.c_str());
     } else {
       log("settings: can't remove %s, left by a write that was cut short", tmp.c_str());
@@ -98,6 +99,7 @@ void SettingsStore::loadLocked() {
     // (a later corrupt file takes its place), and the next flush writes a good file.
     const std::string kept = path_ + ".corrupt";
     if (::rename(path_.c_str(), kept.c_str()) == 0) {
+      ++fileChanges_;
       log("settings: %s is corrupt; kept as %s, starting empty", path_.c_str(), kept.c_str());
     } else {
       log("settings: %s is corrupt; starting empty (it could not be kept as %s: %s)", path_.c_str(),
@@ -186,6 +188,7 @@ bool SettingsStore::flush() {
     return false;
   }
   dirty_ = false;
+  ++fileChanges_;
   return true;
 }
 

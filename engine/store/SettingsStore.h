@@ -2,6 +2,7 @@
 // and written atomically, so a crash during a flush never loses what was stored before.
 // Safe to call from any thread (a lock guards it); the "store" events go to the caller's thread.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +33,9 @@ class SettingsStore {
   bool flush();
 
   const std::string& path() const { return path_; }
+  /// How many times the store has changed its files (a write, a leftover removed, a corrupt file
+  /// set aside): a host that mirrors the folder elsewhere copies it again when this moves.
+  int fileChanges() const { return fileChanges_.load(); }
   /// Tests only: runs after the temporary file is written and synced, just before the rename.
   void setBeforeRenameHookForTest(std::function<void()> hook);
 
@@ -48,6 +52,7 @@ class SettingsStore {
   std::map<std::string, std::string> foreign_;
   bool loaded_ = false;
   bool dirty_ = false;
+  std::atomic<int> fileChanges_{0};
   std::function<void()> beforeRename_;
 };
 

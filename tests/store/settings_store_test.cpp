@@ -81,6 +81,25 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
   EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
 }
 
+// The count a host mirrors the folder by (the browser copies it into IndexedDB when it moves): a
+// flush that writes moves it, one with nothing new does not, and a corrupt file set aside does.
+TEST_F(SettingsStoreTest, TheFileChangeCountMovesOnlyWhenAFileChanges) {
+  const int start = settings().fileChanges();
+  ASSERT_TRUE(settings().flush());
+  EXPECT_EQ(settings().fileChanges(), start) << "nothing to write";
+  settings().setInt("MyMultiLanguageID", 9);
+  EXPECT_EQ(settings().fileChanges(), start) << "set in memory only";
+  ASSERT_TRUE(settings().flush());
+  EXPECT_EQ(settings().fileChanges(), start + 1);
+  ASSERT_TRUE(settings().flush());
+  EXPECT_EQ(settings().fileChanges(), start + 1);
+
+  writeFile(dir_ / "settings.json", "{ not json");
+  engine::resetSettingsForTest();
+  EXPECT_EQ(settings().getInt("MyMultiLanguageID", 10), 10);
+  EXPECT_EQ(settings().fileChanges(), 1) << "the corrupt file was set aside";
+}
+
 TEST_F(SettingsStoreTest, FlushKilledBeforeTheRenameKeepsTheOldValue) {
   settings().setInt("MyMultiLanguageID", 9);
   ASSERT_TRUE(settings().flush());

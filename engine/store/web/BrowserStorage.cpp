@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/store/SettingsStore.h"
 
 // One write-back at a time; one asked for meanwhile runs when it ends.
@@ -31,30 +30,22 @@ EM_JS(void, sorvella_sync_storage, (), {
 namespace engine::web {
 namespace {
 
-std::string& lastWritten() {
-  static std::string& s = *new std::string();
-  return s;
-}
-
-// Read every frame to see whether the settings changed: in one go, not through a stream.
-std::string readAll(const std::string& path) {
-  std::string text;
-  readWholeFile(path, text);
-  return text;
+int& lastSynced() {
+  static int n = 0;  // the store starts having changed nothing
+  return n;
 }
 
 }  // namespace
 
 void persistBrowserStorage() {
-  lastWritten() = readAll(settings().path());
+  lastSynced() = settings().fileChanges();
   sorvella_sync_storage();
 }
 
 void persistBrowserStorageIfChanged() {
-  std::string now = readAll(settings().path());
-  if (now == lastWritten()) return;
-  lastWritten() = std::move(now);
-  sorvella_sync_storage();
+  // The store counts its own writes: nothing is read here, every frame.
+  if (settings().fileChanges() == lastSynced()) return;
+  persistBrowserStorage();
 }
 
 }  // namespace engine::web
