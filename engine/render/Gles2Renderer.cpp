@@ -84,9 +84,17 @@ bool readCurrent(SDL_Renderer* r, int w, int h, PixelImage& out) {
   out.height = h;
   out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
   if (w <= 0 || h <= 0) return false;
-  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), w * 4) != 0) {
-    log("renderer: reading pixels failed: %s", SDL_GetError());
-    return false;
+  // SDL reads what is asked into a buffer of its own, then flips it into ours: read in bands, so a
+  // screenshot (the share's picture among them) does not hold the frame twice at its moment.
+  constexpr int kBandBytes = 256 * 1024;
+  const int band = std::max(1, kBandBytes / (w * 4));
+  for (int y = 0; y < h; y += band) {
+    const SDL_Rect rows{0, y, w, std::min(band, h - y)};
+    if (SDL_RenderReadPixels(r, &rows, SDL_PIXELFORMAT_ABGR8888, out.rgba.data() + static_cast<size_t>(y) * w * 4,
+                             w * 4) != 0) {
+      log("renderer: reading pixels failed: %s", SDL_GetError());
+      return false;
+    }
   }
   return true;
 }

@@ -157,6 +157,49 @@ TEST_F(Gles2Test, DesignSpaceIsStretchedOverTheWholeDrawable) {
   EXPECT_TRUE(near(img.at(48, 30), {0, 0, 0, 255}));
 }
 
+// The frame is read back in bands of rows; every row must land in its place whatever the size,
+// the last, shorter band included, on the screen and in a render target.
+TEST_F(Gles2Test, ReadingBackPutsEveryRowInItsPlaceAtAnySize) {
+  auto rowColour = [](int row) {
+    return Color4B{static_cast<uint8_t>(row), static_cast<uint8_t>(255 - row),
+                   static_cast<uint8_t>((row * 7) % 256), 255};
+  };
+  auto stripes = [&](Renderer& r, int height) {
+    for (int row = 0; row < height; ++row) {  // row 0 at the top, y up in the design
+      const float top = static_cast<float>(height - row);
+      quad(r, nullptr, 0, top - 1, 1024, top, rowColour(row));
+    }
+  };
+  auto everyRowInPlace = [&](const PixelImage& img, int height) {
+    ASSERT_EQ(img.height, height);
+    for (int row = 0; row < height; ++row) {
+      ASSERT_EQ(img.at(0, row), rowColour(row)) << "row " << row;
+      ASSERT_EQ(img.at(img.width - 1, row), rowColour(row)) << "row " << row;
+    }
+  };
+  auto wide = Gles2Renderer::createHeadless(1024, 150);  // bands of 64 rows: 64, 64 and 22
+  ASSERT_TRUE(wide) << Gles2Renderer::lastError();
+  wide->beginFrame({1024, 150});
+  stripes(*wide, 150);
+  PixelImage screen;
+  ASSERT_TRUE(wide->readPixels(screen));
+  wide->endFrame();
+  everyRowInPlace(screen, 150);
+
+  Texture* target = Texture::createTarget(1024, 199, "bands");
+  target->retain();
+  wide->beginFrame({1024, 150});
+  wide->beginTarget(target, {0, 0, 0, 0});
+  stripes(*wide, 199);
+  PixelImage inside;
+  ASSERT_TRUE(wide->readPixels(inside));
+  wide->endTarget();
+  wide->endFrame();
+  everyRowInPlace(inside, 199);
+  target->release();
+  AutoreleasePool::drain();
+}
+
 TEST_F(Gles2Test, RenderTargetsHoldTheirPixelsUprightAndDrawAsPictures) {
   Texture* target = Texture::createTarget(32, 16, "target");
   target->retain();
