@@ -18,7 +18,8 @@ class SkeletonNode : public Node {
   /// Loads the skeleton `jsonFile` with the pictures of `atlasFile` (asset names; the atlas's page
   /// pictures sit beside it), lengths multiplied by `scale`. Never null: a missing or malformed file
   /// gives one log line and an empty node, which draws nothing and answers every query harmlessly.
-  /// Nodes made from the same files and scale share one copy of the data.
+  /// Nodes made from the same files and scale share one copy of the data, read once and kept for
+  /// the nodes made later (the last node showing it gives back its pages' copies).
   static SkeletonNode* create(const std::string& jsonFile, const std::string& atlasFile,
                               float scale = 1);
   /// A node for skeleton data already read; null data gives an empty node.

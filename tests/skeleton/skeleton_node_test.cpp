@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/NodeDescription.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Texture.h"
@@ -56,6 +57,60 @@ TEST_F(SkeletonNodeTest, LoadsTheSkeletonAndItsPictures) {
   EXPECT_EQ(&other->skeleton()->data(), &n->skeleton()->data());
   EXPECT_NE(&SkeletonNode::create("girl38.json", "girl_old.atlas", 0.5f)->skeleton()->data(),
             &n->skeleton()->data());
+}
+
+// A scene showing a skeleton is built again on every visit (the map on each return): its file is
+// read once, and the later node draws what the first drew. The last node gone gives back the
+// pages' copies; a picture cache emptied since makes the next node read afresh.
+TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWithTheLast) {
+  auto readMs = [] { return takeFrameWork()[static_cast<size_t>(FrameWork::Skeleton)]; };
+  auto pose = [](SkeletonNode* n) {
+    n->setAnimation(0, "Idle", true);
+    n->tick(0.4f);
+    return drawn(n).allVertices();
+  };
+  takeFrameWork();
+  SkeletonNode* first = girl();
+  first->retain();
+  EXPECT_GT(readMs(), 0) << "the first node reads the file";
+  const std::vector<Vertex> before = pose(first);
+  const skel::SkeletonData* data = &first->skeleton()->data();
+  const Texture* page = data->atlas->pages()[0].texture;
+  TextureCache::shared().finishDecoding();
+  ASSERT_TRUE(page->hasDecodedPixels());
+  first->onExit();
+  first->release();
+  AutoreleasePool::drain();
+  EXPECT_FALSE(page->hasDecodedPixels()) << "the last node gone gives back the page's copy";
+  EXPECT_EQ(TextureCache::shared().find(page->name()), page) << "the page is still known by its name";
+
+  SkeletonNode* again = girl();
+  EXPECT_EQ(readMs(), 0) << "the second node reads nothing";
+  EXPECT_EQ(&again->skeleton()->data(), data);
+  const std::vector<Vertex> after = pose(again);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].pos.x, before[i].pos.x);
+    EXPECT_EQ(after[i].pos.y, before[i].pos.y);
+    EXPECT_EQ(after[i].uv.x, before[i].uv.x);
+    EXPECT_EQ(after[i].uv.y, before[i].uv.y);
+  }
+
+  // A page shown by a sprite too keeps its copy when the last node goes.
+  again->retain();
+  Texture* shown = TextureCache::shared().addImage(page->name());
+  shown->retain();
+  TextureCache::shared().finishDecoding();
+  again->onExit();
+  again->release();
+  AutoreleasePool::drain();
+  EXPECT_TRUE(shown->hasDecodedPixels()) << "a page a sprite still shows keeps its copy";
+  shown->release();
+
+  AutoreleasePool::drain();
+  TextureCache::shared().removeAllTextures();
+  girl();
+  EXPECT_GT(readMs(), 0) << "after the picture cache was emptied the file is read again";
 }
 
 TEST_F(SkeletonNodeTest, ABadFileGivesOneLogLineAndAnEmptyNodeThatAnswersHarmlessly) {
