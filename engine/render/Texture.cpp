@@ -572,6 +572,13 @@ void Texture::releaseCopies() {
   if (!job_) std::vector<uint8_t>().swap(pixels_);  // one never decoded has nothing to free
 }
 
+void Texture::decodeAgain() {
+  if (path_.empty() || target_ || failed_ || job_ || backendHandle || !pixels_.empty()) return;
+  job_ = std::make_shared<DecodeJob>();
+  job_->path = path_;
+  DecodePool::shared().add(job_);
+}
+
 TextureCache& TextureCache::shared() {
   // Never destroyed: pictures may still be released by other statics while the process exits.
   static TextureCache& c = [] () -> TextureCache& {

@@ -51,7 +51,15 @@ std::shared_ptr<const skel::SkeletonData> load(const std::string& jsonFile,
   key << jsonFile << '\n' << atlasFile << '\n' << scale;
   auto& cache = dataCache();
   if (auto hit = cache.find(key.str()); hit != cache.end()) {
-    if (pagesStillCached(*hit->second)) return hit->second;
+    if (pagesStillCached(*hit->second)) {
+      // Pages whose copies went with the last node are decoded ahead again, as new ones are.
+      if (const auto& atlas = hit->second->atlas) {
+        for (const skel::AtlasPage& page : atlas->pages()) {
+          if (page.texture) page.texture->decodeAgain();
+        }
+      }
+      return hit->second;
+    }
     cache.erase(hit);
   }
   FrameWorkSpan span(FrameWork::Skeleton);

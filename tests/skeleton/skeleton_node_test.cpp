@@ -61,7 +61,8 @@ TEST_F(SkeletonNodeTest, LoadsTheSkeletonAndItsPictures) {
 
 // A scene showing a skeleton is built again on every visit (the map on each return): its file is
 // read once, and the later node draws what the first drew. The last node gone gives back the
-// pages' copies; a picture cache emptied since makes the next node read afresh.
+// pages' copies, and the next node has them decoded ahead again; a picture cache emptied since
+// makes the next node read afresh.
 TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWithTheLast) {
   auto readMs = [] { return takeFrameWork()[static_cast<size_t>(FrameWork::Skeleton)]; };
   auto pose = [](SkeletonNode* n) {
@@ -87,6 +88,10 @@ TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWit
   SkeletonNode* again = girl();
   EXPECT_EQ(readMs(), 0) << "the second node reads nothing";
   EXPECT_EQ(&again->skeleton()->data(), data);
+  EXPECT_FALSE(page->hasDecodedPixels());
+  Texture::decodeQueued(1000);  // what a host without workers does between frames
+  TextureCache::shared().finishDecoding();
+  EXPECT_TRUE(page->hasDecodedPixels()) << "its page is decoded ahead again, not where it is drawn";
   const std::vector<Vertex> after = pose(again);
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
