@@ -19,6 +19,7 @@ struct SDL_Window;
 
 namespace engine {
 class Gles2Renderer;
+class SdlMixerAudio;
 }
 
 namespace web {
@@ -71,6 +72,7 @@ class WebHost : public runner::RunnerTarget {
   desktop::Options options_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::Gles2Renderer> renderer_;
+  engine::SdlMixerAudio* mixer_ = nullptr;  // the game's audio (owned by engine::audio())
   std::vector<desktop::ScriptCommand> script_;
   std::unique_ptr<desktop::ScriptPlayer> player_;
   bool scriptDone_ = false;
