@@ -294,10 +294,15 @@ bool Director::picturesReady() {
   if (!Texture::decodesWaiting()) return true;
   PictureProbe probe;
   drawScene(probe);
-  for (const Texture* t : probe.pictures) {
-    if (!t->backendHandle && !t->pixelsReady()) return false;
+  bool ready = true;
+  // From the last drawn back, so the first drawn (the background, usually) is decoded first.
+  for (auto it = probe.pictures.rbegin(); it != probe.pictures.rend(); ++it) {
+    const Texture* t = *it;
+    if (t->backendHandle || t->pixelsReady()) continue;
+    ready = false;
+    t->decodeSoon();  // ahead of what the frame does not show
   }
-  return true;
+  return ready;
 }
 
 void Director::draw() {

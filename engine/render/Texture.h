@@ -96,6 +96,9 @@ class Texture : public Ref {
   /// (a kept skeleton's pages on a scene's next visit). Nothing for one that has a copy, is
   /// queued already, or failed.
   void decodeAgain();
+  /// A queued picture goes ahead of the others still waiting: the next to be decoded (a frame
+  /// waiting for it to show).
+  void decodeSoon() const;
   bool isTarget() const { return target_; }
 
   /// The backend's own object for this picture (owned by the backend; see releaseBackend).

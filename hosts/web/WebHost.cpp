@@ -83,11 +83,11 @@ using engine::Director;
 // frame, so the frame still makes its deadline (a picture already started finishes).
 constexpr double kDecodeBudgetMs = 8.0;
 // A frame that would draw a picture still queued waits (is not drawn; the canvas keeps the frame
-// before) while the next frames decode, at most this many in a row (a tenth of a second): the
+// before) while the next frames decode, at most this many in a row (some 130 ms): the
 // frame after a change at once, and the one the fade's iris opens on, then draw what is ready
 // instead of decoding whole backgrounds where they are drawn. A frame after one that waited draws
 // nothing itself, so it decodes for longer.
-constexpr int kPictureWaitFrames = 6;
+constexpr int kPictureWaitFrames = 8;
 constexpr double kWaitingDecodeBudgetMs = 20.0;
 // Sounds first wanted in a frame are decoded at the start of the next (one at least, more while
 // they fit in this): the tap that builds a scene does not decode the scene's first voice line too.

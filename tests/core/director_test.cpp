@@ -341,15 +341,15 @@ TEST(Director, NotificationsReachTheirObserversUntilRemoved) {
 
 // A host that decodes pictures between frames (the browser) lets a frame wait for them: it is not
 // drawn (the screen keeps the frame before) while a picture it would draw is still queued, up to
-// the frames allowed in a row, and the scene's time goes on meanwhile. Once decoded, the frame
-// draws and uploads it. Without the setting every frame draws, decoding where it must.
+// the frames allowed in a row, and the scene's time goes on meanwhile; what it waits for is decoded
+// before what it does not show. Once decoded, the frame draws and uploads it. Without the setting every frame draws, decoding where it must.
 TEST(Director, AFrameWaitsForItsPicturesWhileTheyDecodeAndTimeGoesOn) {
   const auto dir = std::filesystem::temp_directory_path() / "sorvella_director_wait_test";
   std::filesystem::create_directories(dir);
   PixelImage img;
   img.width = img.height = 4;
   img.rgba.assign(4 * 4 * 4, 200);
-  for (const char* name : {"first.png", "second.png", "third.png"}) {
+  for (const char* name : {"first.png", "second.png", "third.png", "hidden.png", "shown.png"}) {
     ASSERT_TRUE(writePng(img, (dir / name).string()));
   }
   Texture::stopDecoders();
@@ -391,6 +391,23 @@ TEST(Director, AFrameWaitsForItsPicturesWhileTheyDecodeAndTimeGoesOn) {
   d.mainLoop(1 / 60.0f);
   EXPECT_FALSE(d.frameWaitedForPictures()) << "its picture is decoded: the frame draws";
   EXPECT_TRUE(second->getTexture()->backendHandle);
+
+  // What the frame shows is decoded first: a hidden picture queued ahead of it waits its turn.
+  Scene* both = Scene::create();
+  Sprite* hidden = Sprite::create((dir / "hidden.png").string());
+  hidden->setVisible(false);
+  both->addChild(hidden);
+  Sprite* shown = Sprite::create((dir / "shown.png").string());
+  shown->setPosition({8, 8});
+  both->addChild(shown);
+  d.replaceScene(both);
+  d.mainLoop(1 / 60.0f);
+  EXPECT_TRUE(d.frameWaitedForPictures());
+  Texture::decodeQueued(0);  // one picture: the one the frame waits for
+  EXPECT_TRUE(shown->getTexture()->pixelsReady());
+  EXPECT_FALSE(hidden->getTexture()->pixelsReady());
+  d.mainLoop(1 / 60.0f);
+  EXPECT_FALSE(d.frameWaitedForPictures()) << "what it shows is ready: it draws";
 
   d.setPictureWaitFrames(0);
   Sprite* third = nullptr;
