@@ -40,6 +40,12 @@ bool pagesStillCached(const skel::SkeletonData& data) {
   return true;
 }
 
+// Skeleton files parsed ahead (readAhead), by file, until the first node made from one reads it.
+std::map<std::string, std::shared_ptr<const skel::SkeletonDocument>>& readAheadDocuments() {
+  static auto& d = *new std::map<std::string, std::shared_ptr<const skel::SkeletonDocument>>();
+  return d;
+}
+
 std::string folderOf(const std::string& file) {
   size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -81,7 +87,14 @@ std::shared_ptr<const skel::SkeletonData> load(const std::string& jsonFile,
     return nullptr;
   }
   atlas->loadPages(folderOf(atlasFile));
-  std::shared_ptr<const skel::SkeletonData> data = skel::readSkeletonJson(json, atlas, scale, &error);
+  std::shared_ptr<const skel::SkeletonData> data;
+  auto& ahead = readAheadDocuments();
+  if (auto doc = ahead.find(jsonFile); doc != ahead.end()) {
+    data = skel::readSkeletonJson(*doc->second, atlas, scale, &error);
+    ahead.erase(doc);
+  } else {
+    data = skel::readSkeletonJson(json, atlas, scale, &error);
+  }
   if (!data) {
     log("skeleton \"%s\" could not be loaded: %s", jsonFile.c_str(), error.c_str());
     return nullptr;
@@ -162,6 +175,25 @@ void meshPositions(const skel::MeshAttachment& m, const skel::Slot& slot,
 }
 
 }  // namespace
+
+bool SkeletonNode::readAhead(const std::string& jsonFile) {
+  FrameWorkSpan span(FrameWork::Skeleton);
+  auto& ahead = readAheadDocuments();
+  if (ahead.count(jsonFile)) return true;
+  for (const auto& [key, data] : dataCache()) {
+    if (key.compare(0, jsonFile.size() + 1, jsonFile + "\n") == 0 && pagesStillCached(*data)) {
+      return true;  // read already
+    }
+  }
+  std::string json;
+  if (!readWholeFile(assetPath(jsonFile), json)) return false;
+  auto doc = skel::parseSkeletonJson(json);
+  if (!doc) return false;  // the node made from it says why
+  ahead[jsonFile] = std::move(doc);
+  return true;
+}
+
+size_t SkeletonNode::filesReadAhead() { return readAheadDocuments().size(); }
 
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                    float scale) {

@@ -22,6 +22,7 @@
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/web/BrowserStorage.h"
 #include "hosts/desktop/GameEntry.h"
@@ -195,6 +196,16 @@ bool WebHost::start(std::vector<desktop::ScriptCommand> script, std::string& err
   }
   lastTickAt_ = now();
   warmTicks_ = kWarmTicks;
+  // Every skeleton file of the game: a JSON file beside an atlas of the same name.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::assetPath(""), ec)) {
+    const std::filesystem::path file = entry.path();
+    if (file.extension() != ".json") continue;
+    std::filesystem::path atlas = file;
+    atlas.replace_extension(".atlas");
+    if (std::filesystem::exists(atlas, ec)) skeletonsAhead_.push_back(file.filename().string());
+  }
+  std::sort(skeletonsAhead_.rbegin(), skeletonsAhead_.rend());  // taken from the back: in name order
   return true;
 }
 
@@ -203,7 +214,15 @@ bool WebHost::warmUp() {
   --warmTicks_;
   engine::Texture::decodeQueued(kWarmDecodeMs);
   const int uploaded = renderer_->uploadDecoded(kWarmUploadBytes);
-  if (warmTicks_ > 0 && (engine::Texture::decodesWaiting() || uploaded > 0)) return true;
+  const bool pictures = engine::Texture::decodesWaiting() || uploaded > 0;
+  // Then the skeleton files, one a frame: parsing one is most of the work of the first node made
+  // from it, and the map's three (built by the tap that leaves the title) would all be parsed in
+  // that tap.
+  if (!pictures && !skeletonsAhead_.empty()) {
+    engine::SkeletonNode::readAhead(skeletonsAhead_.back());
+    skeletonsAhead_.pop_back();
+  }
+  if (warmTicks_ > 0 && (pictures || !skeletonsAhead_.empty())) return true;
   warmTicks_ = 0;
   lastTickAt_ = now();  // play by hand starts its clock here
   engine::takeFrameWork();  // the loading's work is no frame's

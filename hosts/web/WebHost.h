@@ -81,6 +81,7 @@ class WebHost : public runner::RunnerTarget {
   bool touchDown_ = false;
   double lastTickAt_ = 0;
   int warmTicks_ = 0;
+  std::vector<std::string> skeletonsAhead_;  // skeleton files the loading frames are still to parse
   bool firstFrameShown_ = false;
   bool frameWorkNamed_ = false;  // the page has the names of a frame's kinds of work
 };

@@ -118,6 +118,48 @@ TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWit
   EXPECT_GT(readMs(), 0) << "after the picture cache was emptied the file is read again";
 }
 
+// A file parsed ahead (the browser's loading frames) is built from what was parsed by its first
+// node, which draws what a node read from the text draws; a missing file or one that is no JSON
+// is not kept, and the node made from it says why as always.
+TEST_F(SkeletonNodeTest, AFileParsedAheadBuildsTheSameNode) {
+  auto pose = [](SkeletonNode* n) {
+    n->setAnimation(0, "Idle", true);
+    n->tick(0.4f);
+    return drawn(n).allVertices();
+  };
+  const std::vector<Vertex> fromText = pose(girl());
+  AutoreleasePool::drain();
+  TextureCache::shared().removeAllTextures();  // the kept data goes: the file is read anew
+  ASSERT_EQ(SkeletonNode::filesReadAhead(), 0u);
+  EXPECT_TRUE(SkeletonNode::readAhead("girl38.json"));
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 1u);
+  EXPECT_TRUE(SkeletonNode::readAhead("girl38.json")) << "once is enough";
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 1u);
+  const std::vector<Vertex> fromAhead = pose(girl());
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u) << "its first node used it";
+  EXPECT_TRUE(SkeletonNode::readAhead("girl38.json")) << "read already";
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u);
+  ASSERT_EQ(fromAhead.size(), fromText.size());
+  for (size_t i = 0; i < fromText.size(); ++i) {
+    EXPECT_EQ(fromAhead[i].pos.x, fromText[i].pos.x);
+    EXPECT_EQ(fromAhead[i].pos.y, fromText[i].pos.y);
+    EXPECT_EQ(fromAhead[i].uv.x, fromText[i].uv.x);
+    EXPECT_EQ(fromAhead[i].uv.y, fromText[i].uv.y);
+  }
+
+  const auto dir = std::filesystem::temp_directory_path() / "sorvella_skeleton_ahead_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream((dir / "cut.json").string()) << "{\"bones\": [";
+  EXPECT_FALSE(SkeletonNode::readAhead((dir / "absent.json").string()));
+  EXPECT_FALSE(SkeletonNode::readAhead((dir / "cut.json").string()));
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u);
+  LogCatcher logs;
+  EXPECT_TRUE(SkeletonNode::create((dir / "cut.json").string(), "girl_old.atlas", 1)->isEmpty());
+  ASSERT_EQ(logs.lines.size(), 1u);
+  EXPECT_NE(logs.lines[0].find("not valid JSON"), std::string::npos) << logs.lines[0];
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SkeletonNodeTest, ABadFileGivesOneLogLineAndAnEmptyNodeThatAnswersHarmlessly) {
   const auto dir = std::filesystem::temp_directory_path() / "sorvella_skeleton_node_test";
   std::filesystem::create_directories(dir);
