@@ -88,8 +88,9 @@ TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWit
   SkeletonNode* again = girl();
   EXPECT_EQ(readMs(), 0) << "the second node reads nothing";
   EXPECT_EQ(&again->skeleton()->data(), data);
-  EXPECT_FALSE(page->hasDecodedPixels());
-  Texture::decodeQueued(1000);  // what a host without workers does between frames
+  // Queued again: a decoder worker may take it at once; a host without workers decodes it
+  // between frames.
+  Texture::decodeQueued(1000);
   TextureCache::shared().finishDecoding();
   EXPECT_TRUE(page->hasDecodedPixels()) << "its page is decoded ahead again, not where it is drawn";
   const std::vector<Vertex> after = pose(again);
