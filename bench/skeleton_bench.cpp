@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -151,8 +152,31 @@ void BM_ReadCharacter(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(json.size()));
 }
 
+// Reading each of the game's own skeletons from its text, its atlas read and its pages known: what
+// a scene pays the first time it shows one.
+void BM_ReadGameSkeleton(benchmark::State& state, const std::string& stem) {
+  setLogToStderr(false);
+  const std::filesystem::path dir = SORVELLA_ASSET_DIR;
+  std::string json, atlasText, error;
+  if (!readWholeFile((dir / (stem + ".json")).string(), json) ||
+      !readWholeFile((dir / (stem + ".atlas")).string(), atlasText)) {
+    state.SkipWithError("the game's assets are not built");
+    return;
+  }
+  std::shared_ptr<skel::Atlas> atlas = skel::Atlas::read(atlasText, &error);
+  for (auto _ : state) {
+    auto d = skel::readSkeletonJson(json, atlas, 1, &error);
+    benchmark::DoNotOptimize(d.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(json.size()));
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_ReadGameSkeleton, bath_view, std::string("bath view"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadGameSkeleton, swimming_view, std::string("swimming view"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadGameSkeleton, man1, std::string("man1"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadGameSkeleton, Sitting_Girl, std::string("Sitting_Girl"))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneCharacterFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EightCharactersFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCharacter)->Unit(benchmark::kMicrosecond);

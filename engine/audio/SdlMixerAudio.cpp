@@ -187,6 +187,11 @@ SdlMixerAudio::Sound* SdlMixerAudio::loadEffect(const std::string& file) {
   Sound& s = cache_[file];
   std::string path = assetPath(file);
   std::error_code ec;
+  if (betweenFrames_ && std::filesystem::is_regular_file(path, ec)) {
+    s.decoding = true;
+    toDecode_.push_back({file, std::move(path)});  // for decodeWaiting(), on this thread
+    return &s;
+  }
   if (backgroundDecoding_ && ffmpegOnly(path) && std::filesystem::is_regular_file(path, ec)) {
     s.decoding = true;
     toDecode_.push_back({file, std::move(path)});
@@ -213,26 +218,54 @@ void SdlMixerAudio::work() {
     decode(job.path, fresh);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      Sound& s = cache_[job.file];  // a sound being decoded is never freed
-      s.chunk = fresh.chunk;
-      s.pcm = std::move(fresh.pcm);  // the chunk points into this buffer, which moves along
-      s.error = std::move(fresh.error);
-      s.decoding = false;
-      for (const Sound::Wanted& w : s.waiting) {
-        std::string why = s.chunk ? play(w.id, s, w.loop) : s.error;
-        if (!why.empty()) {
-          failures_.push_back("sound \"" + job.file + "\" not played: " + why);
-        }
-      }
-      s.waiting.clear();
-      keepWithinBudget();
+      settle(job.file, fresh);
       decodingOne_ = false;
     }
     workChanged_.notify_all();
   }
 }
 
+void SdlMixerAudio::settle(const std::string& file, Sound& fresh) {
+  Sound& s = cache_[file];  // a sound being decoded is never freed
+  s.chunk = fresh.chunk;
+  s.pcm = std::move(fresh.pcm);  // the chunk points into this buffer, which moves along
+  s.error = std::move(fresh.error);
+  s.decoding = false;
+  for (const Sound::Wanted& w : s.waiting) {
+    std::string why = s.chunk ? play(w.id, s, w.loop) : s.error;
+    if (!why.empty()) failures_.push_back("sound \"" + file + "\" not played: " + why);
+  }
+  s.waiting.clear();
+  keepWithinBudget();
+}
+
+int SdlMixerAudio::decodeWaiting(double budgetMs) {
+  if (!betweenFrames_) return 0;
+  const double start = frameWorkClockMs();
+  int done = 0;
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (toDecode_.empty()) break;
+      job = std::move(toDecode_.front());
+      toDecode_.pop_front();
+    }
+    Sound fresh;
+    decode(job.path, fresh);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      settle(job.file, fresh);
+    }
+    ++done;
+    if (frameWorkClockMs() - start >= budgetMs) break;
+  }
+  writeFailures();
+  return done;
+}
+
 void SdlMixerAudio::finishDecoding() {
+  if (betweenFrames_) decodeWaiting(1e12);  // no worker: everything waiting, here and now
   {
     std::unique_lock<std::mutex> lock(mutex_);
     workChanged_.wait(lock, [this] { return toDecode_.empty() && !decodingOne_; });

@@ -42,8 +42,16 @@ class SdlMixerAudio : public AudioEngine {
   /// Past this many bytes of kept effects, the ones not sounding are freed, heard longest ago
   /// first (12 MB unless set: about 70 s of sound).
   void setCacheBudget(size_t bytes);
-  /// Waits until every effect being decoded in the background is ready (and has started, if it is
-  /// still wanted), and writes the log lines of those that failed.
+  /// For a host without threads (the browser): an effect not yet decoded when it is first wanted
+  /// waits, as good as sounding, for decodeWaiting() at the start of a later frame instead of
+  /// being decoded in the call, so the frame that asked for it (often the tap that builds a
+  /// scene) does not decode it too. It then plays from its start.
+  void setDecodeBetweenFrames(bool on) { betweenFrames_ = on; }
+  /// Decodes the effects waiting for it, in the order they were wanted, until `budgetMs` has
+  /// passed (at least one a call), and starts those still wanted; returns how many it decoded.
+  int decodeWaiting(double budgetMs);
+  /// Waits until every effect being decoded in the background (or waiting between frames) is
+  /// ready (and has started, if it is still wanted), and writes the log lines of those that failed.
   void finishDecoding();
   /// True while the effect with this id is sounding, or waits for its decoding to start it.
   bool isEffectPlaying(unsigned id) const override;
@@ -89,6 +97,8 @@ class SdlMixerAudio : public AudioEngine {
   bool isSounding(const Mix_Chunk* chunk) const;
   void keepWithinBudget();
   void work();
+  /// Keeps what was decoded for `file` and starts the effects waiting for it.
+  void settle(const std::string& file, Sound& fresh);
   void writeFailures();
 
   // Guards everything below: the worker finishes its decodes under it.
@@ -103,6 +113,7 @@ class SdlMixerAudio : public AudioEngine {
   std::vector<std::string> failures_;  // background decodes' log lines, for the game thread
   std::thread worker_;                 // started with the first background decode
   bool backgroundDecoding_ = true;
+  bool betweenFrames_ = false;
   size_t budget_ = 12u << 20;
   uint64_t starts_ = 0;
 

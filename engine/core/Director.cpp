@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+
 #include "engine/core/FrameWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -238,11 +240,86 @@ void Director::mainLoop(float dt) {
   AutoreleasePool::drain();
 }
 
+namespace {
+
+// Takes a frame's draws without drawing them and keeps the pictures they use, leaving out what
+// the fade's box hides on the screen (the renderer does not ask for those either).
+class PictureProbe : public Renderer {
+ public:
+  void beginFrame(Size) override {}
+  void drawTriangles(const Texture* texture, const Vertex* v, int vn, const uint16_t*, int,
+                     BlendMode) override {
+    if (!texture || vn <= 0) return;
+    if (box_ && !target_) {
+      float left = v[0].pos.x, right = left, bottom = v[0].pos.y, top = bottom;
+      for (int i = 1; i < vn; ++i) {
+        left = std::min(left, v[i].pos.x);
+        right = std::max(right, v[i].pos.x);
+        bottom = std::min(bottom, v[i].pos.y);
+        top = std::max(top, v[i].pos.y);
+      }
+      if (right <= box_->minX() || left >= box_->maxX() || top <= box_->minY() ||
+          bottom >= box_->maxY()) {
+        return;
+      }
+    }
+    pictures.push_back(texture);
+  }
+  void beginTarget(Texture* target, Color4B) override {
+    ++target_;
+    pictures.push_back(target);
+  }
+  void endTarget() override { --target_; }
+  void endFrame() override {}
+  void clipScreen(const Rect* box) override {
+    if (box) {
+      boxCopy_ = *box;
+      box_ = &boxCopy_;
+    } else {
+      box_ = nullptr;
+    }
+  }
+  std::vector<const Texture*> pictures;
+
+ private:
+  Rect boxCopy_;
+  const Rect* box_ = nullptr;
+  int target_ = 0;
+};
+
+}  // namespace
+
+bool Director::picturesReady() {
+  // Only pictures still queued can keep a frame waiting: with none, nothing is probed.
+  if (!Texture::decodesWaiting()) return true;
+  PictureProbe probe;
+  drawScene(probe);
+  bool ready = true;
+  // From the last drawn back, so the first drawn (the background, usually) is decoded first.
+  for (auto it = probe.pictures.rbegin(); it != probe.pictures.rend(); ++it) {
+    const Texture* t = *it;
+    if (t->backendHandle || t->pixelsReady()) continue;
+    ready = false;
+    t->decodeSoon();  // ahead of what the frame does not show
+  }
+  return ready;
+}
+
 void Director::draw() {
   if (!renderer_) return;
+  if (pictureWaitFrames_ > 0 && waitedFrames_ < pictureWaitFrames_ && !picturesReady()) {
+    ++waitedFrames_;
+    return;
+  }
+  waitedFrames_ = 0;
   Renderer& r = *renderer_;
-  Size d = winSize();
-  r.beginFrame(d);
+  r.beginFrame(winSize());
+  drawScene(r);
+  r.endFrame();
+}
+
+void Director::drawScene(Renderer& r) {
+  const Size d = winSize();
   if (outgoing_) {
     const float p = fadeProgress();
     Scene* shown = p < 0.5f ? outgoing_ : current_;
@@ -255,7 +332,6 @@ void Director::draw() {
   } else if (current_) {
     current_->visit(r, Affine::identity());
   }
-  r.endFrame();
 }
 
 // --- shutdown -------------------------------------------------------------------------------------
@@ -279,6 +355,7 @@ void Director::purge() {
   frame_ = design_ = Size();
   displayStats_ = false;
   interval_ = 1.0 / 60;
+  pictureWaitFrames_ = waitedFrames_ = 0;
   animating_ = true;
   time_ = 0;
   frames_ = 0;

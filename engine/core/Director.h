@@ -96,6 +96,15 @@ class Director {
   Renderer* renderer() const { return renderer_; }
   /// Touches and the back key for the showing scene.
   InputDispatcher& input();
+  /// For a host that decodes pictures between frames (no decoder workers: the browser). A frame
+  /// that would draw a picture still waiting for its decoding is not drawn, up to `frames` frames
+  /// in a row: the screen keeps the frame before (a browser's canvas stays as it was) while the
+  /// host decodes, so no frame decodes whole pictures where it draws them (the frame after a
+  /// change at once, the frame the fade's iris opens on the incoming scene). Timers and actions
+  /// run in those frames as in any other. 0 (the default) draws every frame.
+  void setPictureWaitFrames(int frames) { pictureWaitFrames_ = frames > 0 ? frames : 0; }
+  /// True when the last frame was not drawn because its pictures were still being decoded.
+  bool frameWaitedForPictures() const { return waitedFrames_ > 0; }
 
   // --- shutdown --------------------------------------------------------------------------------
   /// Frees every scene, hook, observer, touch and cached picture and resets the director to its
@@ -116,6 +125,10 @@ class Director {
   void finishTransition();
   void releaseScene(Scene* s);
   void draw();
+  /// The frame's scene (through the fade's box and iris, during a fade) into `r`.
+  void drawScene(Renderer& r);
+  /// True when every picture the frame would draw can be drawn without decoding it.
+  bool picturesReady();
 
   Scene* current_ = nullptr;   // retained
   Scene* outgoing_ = nullptr;  // retained, during a fade
@@ -135,6 +148,8 @@ class Director {
   std::atomic<double> time_{0};  // written on the game thread only
   uint64_t frames_ = 0;
   Renderer* renderer_ = nullptr;
+  int pictureWaitFrames_ = 0;
+  int waitedFrames_ = 0;  // frames in a row not drawn for their pictures
   struct Hook {
     int id;
     std::function<void()> fn;

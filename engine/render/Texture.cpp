@@ -280,6 +280,14 @@ class DecodePool {
     }
     wake_.notify_one();
   }
+  // Moves a queued job to the front: the next to be decoded.
+  void bringForward(const std::shared_ptr<Texture::DecodeJob>& job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find(queue_.begin(), queue_.end(), job);
+    if (it == queue_.end() || it == queue_.begin()) return;
+    queue_.erase(it);
+    queue_.push_front(job);
+  }
   // Each worker finishes the picture it is decoding and ends; stop() returns once all have. Jobs
   // still queued stay queued in their pictures, decoded by the game thread if ever wanted.
   void stop() {
@@ -570,6 +578,17 @@ void Texture::releaseCopies() {
   if (path_.empty() || target_) return;
   if (releaseBackend) releaseBackend(this);
   if (!job_) std::vector<uint8_t>().swap(pixels_);  // one never decoded has nothing to free
+}
+
+void Texture::decodeSoon() const {
+  if (job_) DecodePool::shared().bringForward(job_);
+}
+
+void Texture::decodeAgain() {
+  if (path_.empty() || target_ || failed_ || job_ || backendHandle || !pixels_.empty()) return;
+  job_ = std::make_shared<DecodeJob>();
+  job_->path = path_;
+  DecodePool::shared().add(job_);
 }
 
 TextureCache& TextureCache::shared() {

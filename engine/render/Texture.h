@@ -91,6 +91,14 @@ class Texture : public Ref {
   /// Frees the backend's copy and the decoded pixels of a picture from a file, as when the picture
   /// leaves with a scene; the next draw reads the file again. Other pictures keep theirs.
   void releaseCopies();
+  /// A picture from a file whose copies were given back is queued for decoding again, as a new
+  /// picture is, so that it is ready before it shows again rather than decoded where it is drawn
+  /// (a kept skeleton's pages on a scene's next visit). Nothing for one that has a copy, is
+  /// queued already, or failed.
+  void decodeAgain();
+  /// A queued picture goes ahead of the others still waiting: the next to be decoded (a frame
+  /// waiting for it to show).
+  void decodeSoon() const;
   bool isTarget() const { return target_; }
 
   /// The backend's own object for this picture (owned by the backend; see releaseBackend).

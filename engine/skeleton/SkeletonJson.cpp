@@ -100,6 +100,10 @@ class Reader {
       fail("not valid JSON (" + (finder.message.empty() ? std::string("truncated") : finder.message) + ")");
       return nullptr;
     }
+    return read(root);
+  }
+
+  std::shared_ptr<SkeletonData> read(const Json& root) {
     if (!root.is_object()) {
       fail("the top level is not an object");
       return nullptr;
@@ -984,6 +988,27 @@ class Reader {
 };
 
 }  // namespace
+
+class SkeletonDocument {
+ public:
+  Json root;
+};
+
+std::shared_ptr<const SkeletonDocument> parseSkeletonJson(std::string_view text) {
+  auto document = std::make_shared<SkeletonDocument>();
+  document->root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (document->root.is_discarded()) return nullptr;
+  return document;
+}
+
+std::shared_ptr<SkeletonData> readSkeletonJson(const SkeletonDocument& document,
+                                               std::shared_ptr<const Atlas> atlas, float scale,
+                                               std::string* error) {
+  Reader reader(std::move(atlas), scale);
+  std::shared_ptr<SkeletonData> data = reader.read(document.root);
+  if (!data && error) *error = reader.error;
+  return data;
+}
 
 std::shared_ptr<SkeletonData> readSkeletonJson(std::string_view text,
                                                std::shared_ptr<const Atlas> atlas, float scale,

@@ -10,6 +10,16 @@
 
 namespace engine::skel {
 
+/// Skeleton JSON text parsed but not yet read into skeleton data: the costly half of reading
+/// (most of it), which a host may do ahead, while nothing else is going on.
+class SkeletonDocument;
+/// Parses the text; null when it is not valid JSON (readSkeletonJson of the text says why).
+std::shared_ptr<const SkeletonDocument> parseSkeletonJson(std::string_view text);
+/// As readSkeletonJson below, from text parsed ahead.
+std::shared_ptr<SkeletonData> readSkeletonJson(const SkeletonDocument& document,
+                                               std::shared_ptr<const Atlas> atlas, float scale,
+                                               std::string* error);
+
 /// Reads skeleton JSON text. Region and mesh attachments take their pictures from `atlas`, and a
 /// picture the atlas lacks is an error; with a null atlas they get no picture (for tools that need
 /// only bones and animations). Positions and lengths are multiplied by `scale`.

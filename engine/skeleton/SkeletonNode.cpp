@@ -20,11 +20,30 @@ namespace engine {
 
 namespace {
 
-// Skeleton data by (json, atlas, scale): the level screen shows the same girl three times.
-std::map<std::string, std::weak_ptr<const skel::SkeletonData>>& dataCache() {
+// Skeleton data by (json, atlas, scale), read once and kept: the level screen shows the same girl
+// three times, and it is built again on every return to it. Reading a skeleton file is the costly
+// part of building a scene that shows one (tens of milliseconds in a browser); the data itself is
+// small, and what it holds of its pictures is only their names while nothing shows them.
+std::map<std::string, std::shared_ptr<const skel::SkeletonData>>& dataCache() {
   // Never destroyed: a skeleton freed by another static at exit still looks itself up here.
-  static auto& c = *new std::map<std::string, std::weak_ptr<const skel::SkeletonData>>();
+  static auto& c = *new std::map<std::string, std::shared_ptr<const skel::SkeletonData>>();
   return c;
+}
+
+// True while every page picture of the data is still the one the picture cache knows by its name:
+// a cache emptied since (the engine's shutdown, a test starting afresh) asks for a fresh read.
+bool pagesStillCached(const skel::SkeletonData& data) {
+  if (!data.atlas) return true;
+  for (const skel::AtlasPage& page : data.atlas->pages()) {
+    if (page.texture && TextureCache::shared().find(page.texture->name()) != page.texture) return false;
+  }
+  return true;
+}
+
+// Skeleton files parsed ahead (readAhead), by file, until the first node made from one reads it.
+std::map<std::string, std::shared_ptr<const skel::SkeletonDocument>>& readAheadDocuments() {
+  static auto& d = *new std::map<std::string, std::shared_ptr<const skel::SkeletonDocument>>();
+  return d;
 }
 
 std::string folderOf(const std::string& file) {
@@ -37,7 +56,18 @@ std::shared_ptr<const skel::SkeletonData> load(const std::string& jsonFile,
   std::ostringstream key;
   key << jsonFile << '\n' << atlasFile << '\n' << scale;
   auto& cache = dataCache();
-  if (auto hit = cache[key.str()].lock()) return hit;
+  if (auto hit = cache.find(key.str()); hit != cache.end()) {
+    if (pagesStillCached(*hit->second)) {
+      // Pages whose copies went with the last node are decoded ahead again, as new ones are.
+      if (const auto& atlas = hit->second->atlas) {
+        for (const skel::AtlasPage& page : atlas->pages()) {
+          if (page.texture) page.texture->decodeAgain();
+        }
+      }
+      return hit->second;
+    }
+    cache.erase(hit);
+  }
   FrameWorkSpan span(FrameWork::Skeleton);
 
   std::string json, atlasText, error;
@@ -57,7 +87,14 @@ std::shared_ptr<const skel::SkeletonData> load(const std::string& jsonFile,
     return nullptr;
   }
   atlas->loadPages(folderOf(atlasFile));
-  std::shared_ptr<const skel::SkeletonData> data = skel::readSkeletonJson(json, atlas, scale, &error);
+  std::shared_ptr<const skel::SkeletonData> data;
+  auto& ahead = readAheadDocuments();
+  if (auto doc = ahead.find(jsonFile); doc != ahead.end()) {
+    data = skel::readSkeletonJson(*doc->second, atlas, scale, &error);
+    ahead.erase(doc);
+  } else {
+    data = skel::readSkeletonJson(json, atlas, scale, &error);
+  }
   if (!data) {
     log("skeleton \"%s\" could not be loaded: %s", jsonFile.c_str(), error.c_str());
     return nullptr;
@@ -139,6 +176,25 @@ void meshPositions(const skel::MeshAttachment& m, const skel::Slot& slot,
 
 }  // namespace
 
+bool SkeletonNode::readAhead(const std::string& jsonFile) {
+  FrameWorkSpan span(FrameWork::Skeleton);
+  auto& ahead = readAheadDocuments();
+  if (ahead.count(jsonFile)) return true;
+  for (const auto& [key, data] : dataCache()) {
+    if (key.compare(0, jsonFile.size() + 1, jsonFile + "\n") == 0 && pagesStillCached(*data)) {
+      return true;  // read already
+    }
+  }
+  std::string json;
+  if (!readWholeFile(assetPath(jsonFile), json)) return false;
+  auto doc = skel::parseSkeletonJson(json);
+  if (!doc) return false;  // the node made from it says why
+  ahead[jsonFile] = std::move(doc);
+  return true;
+}
+
+size_t SkeletonNode::filesReadAhead() { return readAheadDocuments().size(); }
+
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                    float scale) {
   SkeletonNode* n = createWithData(load(jsonFile, atlasFile, scale));
@@ -156,7 +212,20 @@ SkeletonNode::SkeletonNode(std::shared_ptr<const skel::SkeletonData> data) {
   state_ = std::make_unique<skel::AnimationState>(std::move(data));
 }
 
-SkeletonNode::~SkeletonNode() = default;
+SkeletonNode::~SkeletonNode() {
+  // The last node showing kept data gives back its pages' copies (decoded again if it shows
+  // again), as a scene's own pictures go when it leaves: the kept data holds their names only.
+  if (!skeleton_) return;
+  const std::shared_ptr<const skel::SkeletonData> data = skeleton_->sharedData();
+  skeleton_.reset();
+  state_.reset();
+  // Held here, and by the cache: nothing else shows it.
+  if (data.use_count() != 2 || !data->atlas) return;
+  for (const skel::AtlasPage& page : data->atlas->pages()) {
+    // The picture cache's own hold and the atlas's: no sprite shows the page either.
+    if (page.texture && page.texture->referenceCount() == 2) page.texture->releaseCopies();
+  }
+}
 
 void SkeletonNode::describe(NodeDescription& out) const {
   if (!file_.empty()) out.setText("skeleton", file_);

@@ -18,9 +18,17 @@ class SkeletonNode : public Node {
   /// Loads the skeleton `jsonFile` with the pictures of `atlasFile` (asset names; the atlas's page
   /// pictures sit beside it), lengths multiplied by `scale`. Never null: a missing or malformed file
   /// gives one log line and an empty node, which draws nothing and answers every query harmlessly.
-  /// Nodes made from the same files and scale share one copy of the data.
+  /// Nodes made from the same files and scale share one copy of the data, read once and kept for
+  /// the nodes made later (the last node showing it gives back its pages' copies).
   static SkeletonNode* create(const std::string& jsonFile, const std::string& atlasFile,
                               float scale = 1);
+  /// Parses the skeleton file `jsonFile` ahead of the first node made from it (the costly part of
+  /// reading it), for a host to do while nothing else is going on (the browser's loading frames);
+  /// that node then only builds its data from what was parsed. False when the file is missing
+  /// or is no JSON (the node made from it says so).
+  static bool readAhead(const std::string& jsonFile);
+  /// Files parsed ahead whose first node is still to be made.
+  static size_t filesReadAhead();
   /// A node for skeleton data already read; null data gives an empty node.
   static SkeletonNode* createWithData(std::shared_ptr<const skel::SkeletonData> data);
 

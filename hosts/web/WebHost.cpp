@@ -22,6 +22,7 @@
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/web/BrowserStorage.h"
 #include "hosts/desktop/GameEntry.h"
@@ -82,6 +83,16 @@ using engine::Director;
 // Pictures decoded per frame while the browser waits for the next one: about half of a 60 Hz
 // frame, so the frame still makes its deadline (a picture already started finishes).
 constexpr double kDecodeBudgetMs = 8.0;
+// A frame that would draw a picture still queued waits (is not drawn; the canvas keeps the frame
+// before) while the next frames decode, at most this many in a row (some 130 ms): the
+// frame after a change at once, and the one the fade's iris opens on, then draw what is ready
+// instead of decoding whole backgrounds where they are drawn. A frame after one that waited draws
+// nothing itself, so it decodes for longer.
+constexpr int kPictureWaitFrames = 8;
+constexpr double kWaitingDecodeBudgetMs = 20.0;
+// Sounds first wanted in a frame are decoded at the start of the next (one at least, more while
+// they fit in this): the tap that builds a scene does not decode the scene's first voice line too.
+constexpr double kSoundDecodeBudgetMs = 4.0;
 // A script plays as many frames as fit in this much of one browser frame: far faster than real
 // time, and the page still draws and answers between ticks.
 constexpr double kScriptTickMs = 12.0;
@@ -156,8 +167,12 @@ bool WebHost::open(std::string& error) {
     error = "the canvas needs WebGL: " + engine::Gles2Renderer::lastError();
     return false;
   }
-  engine::setAudio(std::make_unique<engine::SdlMixerAudio>(false));
+  auto mixer = std::make_unique<engine::SdlMixerAudio>(false);
+  mixer->setDecodeBetweenFrames(true);
+  mixer_ = mixer.get();
+  engine::setAudio(std::move(mixer));
   Director::shared().setRenderer(renderer_.get());
+  Director::shared().setPictureWaitFrames(kPictureWaitFrames);
   return true;
 }
 
@@ -181,6 +196,16 @@ bool WebHost::start(std::vector<desktop::ScriptCommand> script, std::string& err
   }
   lastTickAt_ = now();
   warmTicks_ = kWarmTicks;
+  // Every skeleton file of the game: a JSON file beside an atlas of the same name.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::assetPath(""), ec)) {
+    const std::filesystem::path file = entry.path();
+    if (file.extension() != ".json") continue;
+    std::filesystem::path atlas = file;
+    atlas.replace_extension(".atlas");
+    if (std::filesystem::exists(atlas, ec)) skeletonsAhead_.push_back(file.filename().string());
+  }
+  std::sort(skeletonsAhead_.rbegin(), skeletonsAhead_.rend());  // taken from the back: in name order
   return true;
 }
 
@@ -189,7 +214,15 @@ bool WebHost::warmUp() {
   --warmTicks_;
   engine::Texture::decodeQueued(kWarmDecodeMs);
   const int uploaded = renderer_->uploadDecoded(kWarmUploadBytes);
-  if (warmTicks_ > 0 && (engine::Texture::decodesWaiting() || uploaded > 0)) return true;
+  const bool pictures = engine::Texture::decodesWaiting() || uploaded > 0;
+  // Then the skeleton files, one a frame: parsing one is most of the work of the first node made
+  // from it, and the map's three (built by the tap that leaves the title) would all be parsed in
+  // that tap.
+  if (!pictures && !skeletonsAhead_.empty()) {
+    engine::SkeletonNode::readAhead(skeletonsAhead_.back());
+    skeletonsAhead_.pop_back();
+  }
+  if (warmTicks_ > 0 && (pictures || !skeletonsAhead_.empty())) return true;
   warmTicks_ = 0;
   lastTickAt_ = now();  // play by hand starts its clock here
   engine::takeFrameWork();  // the loading's work is no frame's
@@ -227,7 +260,13 @@ void WebHost::tick() {
 
 void WebHost::step(double dt) {
   const double t0 = emscripten_get_now();
-  engine::Texture::decodeQueued(kDecodeBudgetMs);
+  if (Director::shared().frameWaitedForPictures()) {
+    engine::Texture::decodeQueued(kWaitingDecodeBudgetMs);
+    renderer_->uploadDecoded(kWarmUploadBytes);
+  } else {
+    engine::Texture::decodeQueued(kDecodeBudgetMs);
+  }
+  if (mixer_) mixer_->decodeWaiting(kSoundDecodeBudgetMs);
   Director::shared().mainLoop(static_cast<float>(dt));
   if (options_.frameTimes == "page") {
     if (!frameWorkNamed_) {
@@ -317,7 +356,8 @@ void WebHost::pageHidden(bool hidden) {
 void WebHost::audioUnlocked() {
   // The mixer stood still while the browser held audio back: the effects asked for meanwhile
   // would all sound at once. They go silently (the game's own bookkeeping sees them end), and
-  // the music starts from its beginning.
+  // the music starts from its beginning. Those still waiting for their decoding go with them.
+  if (mixer_) mixer_->decodeWaiting(1e12);
   Mix_HaltChannel(-1);
   Mix_RewindMusic();
   sorvella_page_resume_audio();

@@ -19,6 +19,7 @@ struct SDL_Window;
 
 namespace engine {
 class Gles2Renderer;
+class SdlMixerAudio;
 }
 
 namespace web {
@@ -71,6 +72,7 @@ class WebHost : public runner::RunnerTarget {
   desktop::Options options_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::Gles2Renderer> renderer_;
+  engine::SdlMixerAudio* mixer_ = nullptr;  // the game's audio (owned by engine::audio())
   std::vector<desktop::ScriptCommand> script_;
   std::unique_ptr<desktop::ScriptPlayer> player_;
   bool scriptDone_ = false;
@@ -79,6 +81,7 @@ class WebHost : public runner::RunnerTarget {
   bool touchDown_ = false;
   double lastTickAt_ = 0;
   int warmTicks_ = 0;
+  std::vector<std::string> skeletonsAhead_;  // skeleton files the loading frames are still to parse
   bool firstFrameShown_ = false;
   bool frameWorkNamed_ = false;  // the page has the names of a frame's kinds of work
 };

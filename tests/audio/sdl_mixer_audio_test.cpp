@@ -393,6 +393,44 @@ TEST_F(SdlMixerAudioTest, WithoutBackgroundDecodingAnM4aIsDecodedWhenWanted) {
   EXPECT_TRUE(logs_.empty()) << logs_[0];
 }
 
+// Decoding between frames (the browser: the frame that builds a scene does not decode its sounds
+// too): the call decodes nothing and the effect counts as sounding; the next frame's
+// decodeWaiting() decodes it and it plays the very samples a direct play gives, from its start.
+// One stopped meanwhile stays silent; a file that can't play says so once it is decoded.
+TEST_F(SdlMixerAudioTest, BetweenFramesAFirstPlayIsDecodedByTheNextFrameAndSoundsTheSame) {
+  audio_->setDecodeBetweenFrames(true);
+  unsigned id = audio_->playEffect("low.wav", true);
+  EXPECT_EQ(audio_->cachedSoundBytes(), 0u) << "nothing decoded in the call";
+  EXPECT_TRUE(audio_->isEffectPlaying(id)) << "as good as sounding while it waits";
+  EXPECT_EQ(listen().peak(), 0);
+  EXPECT_EQ(audio_->decodeWaiting(0), 1) << "at least one a call, whatever the budget";
+  EXPECT_GT(audio_->cachedSoundBytes(), 0u);
+  EXPECT_TRUE(audio_->isEffectPlaying(id));
+  const Level later = listen();
+  EXPECT_EQ(later.lo, 1000);
+  EXPECT_EQ(later.hi, 1000);
+  audio_->stopAllEffects();
+  audio_->setDecodeBetweenFrames(false);
+  audio_->playEffect("low.wav", true);
+  const Level direct = listen();
+  EXPECT_EQ(direct.lo, later.lo);
+  EXPECT_EQ(direct.hi, later.hi);
+  audio_->stopAllEffects();
+  audio_->setDecodeBetweenFrames(true);
+
+  unsigned gone = audio_->playEffect("high.wav");
+  audio_->stopEffect(gone);
+  unsigned broken = audio_->playEffect("broken.mp3");
+  EXPECT_TRUE(logs_.empty()) << "not known to be broken before it is decoded";
+  EXPECT_EQ(audio_->decodeWaiting(1000), 2);
+  EXPECT_FALSE(audio_->isEffectPlaying(gone));
+  EXPECT_FALSE(audio_->isEffectPlaying(broken));
+  EXPECT_EQ(listen().peak(), 0);
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("broken.mp3"), std::string::npos) << logs_[0];
+  EXPECT_EQ(audio_->decodeWaiting(1000), 0) << "nothing left waiting";
+}
+
 // Decoded effects are kept up to a budget; past it the ones heard longest ago go, never one that
 // is sounding.
 TEST_F(SdlMixerAudioTest, KeptEffectsStayWithinTheirBudget) {

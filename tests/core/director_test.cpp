@@ -2,6 +2,7 @@
 // view ↔ scene conversion with exact fit, the drawing loop, frame hooks and notifications.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -334,6 +337,89 @@ TEST(Director, NotificationsReachTheirObserversUntilRemoved) {
   nc.postNotification("other");
   EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "b"}));
   EXPECT_EQ(nc.observerCount("event_come_to_foreground"), 0);
+}
+
+// A host that decodes pictures between frames (the browser) lets a frame wait for them: it is not
+// drawn (the screen keeps the frame before) while a picture it would draw is still queued, up to
+// the frames allowed in a row, and the scene's time goes on meanwhile; what it waits for is decoded
+// before what it does not show. Once decoded, the frame draws and uploads it. Without the setting every frame draws, decoding where it must.
+TEST(Director, AFrameWaitsForItsPicturesWhileTheyDecodeAndTimeGoesOn) {
+  const auto dir = std::filesystem::temp_directory_path() / "sorvella_director_wait_test";
+  std::filesystem::create_directories(dir);
+  PixelImage img;
+  img.width = img.height = 4;
+  img.rgba.assign(4 * 4 * 4, 200);
+  for (const char* name : {"first.png", "second.png", "third.png", "hidden.png", "shown.png"}) {
+    ASSERT_TRUE(writePng(img, (dir / name).string()));
+  }
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(0);  // nothing decodes unless the test decodes it
+  auto gl = Gles2Renderer::createHeadless(16, 16);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  Director& d = Director::shared();
+  d.purge();
+  d.setDesignResolution({16, 16});
+  d.setRenderer(gl.get());
+  d.setPictureWaitFrames(3);
+  auto sceneWith = [&](const char* name, Sprite*& sprite) {
+    Scene* s = Scene::create();
+    sprite = Sprite::create((dir / name).string());
+    sprite->setPosition({8, 8});
+    sprite->runAction(MoveBy::create(1, {60, 0}));
+    s->addChild(sprite);
+    return s;
+  };
+  Sprite* first = nullptr;
+  d.runWithScene(sceneWith("first.png", first));
+  const Texture* t1 = first->getTexture();
+  for (int i = 0; i < 3; ++i) {
+    d.mainLoop(1 / 60.0f);
+    EXPECT_TRUE(d.frameWaitedForPictures()) << "frame " << i;
+  }
+  EXPECT_FALSE(t1->pixelsReady()) << "a waiting frame decodes nothing";
+  EXPECT_FALSE(t1->backendHandle);
+  EXPECT_NEAR(first->getPosition().x, 8 + 3, 1e-3) << "the scene's time went on";
+  d.mainLoop(1 / 60.0f);
+  EXPECT_FALSE(d.frameWaitedForPictures()) << "no more than three frames wait in a row";
+  EXPECT_TRUE(t1->backendHandle) << "drawn, decoding it where it is drawn";
+
+  Sprite* second = nullptr;
+  d.replaceScene(sceneWith("second.png", second));
+  d.mainLoop(1 / 60.0f);
+  EXPECT_TRUE(d.frameWaitedForPictures());
+  Texture::decodeQueued(1000);
+  d.mainLoop(1 / 60.0f);
+  EXPECT_FALSE(d.frameWaitedForPictures()) << "its picture is decoded: the frame draws";
+  EXPECT_TRUE(second->getTexture()->backendHandle);
+
+  // What the frame shows is decoded first: a hidden picture queued ahead of it waits its turn.
+  Scene* both = Scene::create();
+  Sprite* hidden = Sprite::create((dir / "hidden.png").string());
+  hidden->setVisible(false);
+  both->addChild(hidden);
+  Sprite* shown = Sprite::create((dir / "shown.png").string());
+  shown->setPosition({8, 8});
+  both->addChild(shown);
+  d.replaceScene(both);
+  d.mainLoop(1 / 60.0f);
+  EXPECT_TRUE(d.frameWaitedForPictures());
+  Texture::decodeQueued(0);  // one picture: the one the frame waits for
+  EXPECT_TRUE(shown->getTexture()->pixelsReady());
+  EXPECT_FALSE(hidden->getTexture()->pixelsReady());
+  d.mainLoop(1 / 60.0f);
+  EXPECT_FALSE(d.frameWaitedForPictures()) << "what it shows is ready: it draws";
+
+  d.setPictureWaitFrames(0);
+  Sprite* third = nullptr;
+  d.replaceScene(sceneWith("third.png", third));
+  d.mainLoop(1 / 60.0f);
+  EXPECT_FALSE(d.frameWaitedForPictures()) << "without the setting every frame draws";
+  EXPECT_TRUE(third->getTexture()->backendHandle);
+
+  d.purge();
+  Texture::stopDecoders();
+  Texture::setDecoderThreads(-1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Director, PurgeFreesEverything) {

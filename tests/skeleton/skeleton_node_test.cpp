@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/FrameWork.h"
 #include "engine/core/NodeDescription.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Texture.h"
@@ -56,6 +57,108 @@ TEST_F(SkeletonNodeTest, LoadsTheSkeletonAndItsPictures) {
   EXPECT_EQ(&other->skeleton()->data(), &n->skeleton()->data());
   EXPECT_NE(&SkeletonNode::create("girl38.json", "girl_old.atlas", 0.5f)->skeleton()->data(),
             &n->skeleton()->data());
+}
+
+// A scene showing a skeleton is built again on every visit (the map on each return): its file is
+// read once, and the later node draws what the first drew. The last node gone gives back the
+// pages' copies, and the next node has them decoded ahead again; a picture cache emptied since
+// makes the next node read afresh.
+TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWithTheLast) {
+  auto readMs = [] { return takeFrameWork()[static_cast<size_t>(FrameWork::Skeleton)]; };
+  auto pose = [](SkeletonNode* n) {
+    n->setAnimation(0, "Idle", true);
+    n->tick(0.4f);
+    return drawn(n).allVertices();
+  };
+  takeFrameWork();
+  SkeletonNode* first = girl();
+  first->retain();
+  EXPECT_GT(readMs(), 0) << "the first node reads the file";
+  const std::vector<Vertex> before = pose(first);
+  const skel::SkeletonData* data = &first->skeleton()->data();
+  const Texture* page = data->atlas->pages()[0].texture;
+  TextureCache::shared().finishDecoding();
+  ASSERT_TRUE(page->hasDecodedPixels());
+  first->onExit();
+  first->release();
+  AutoreleasePool::drain();
+  EXPECT_FALSE(page->hasDecodedPixels()) << "the last node gone gives back the page's copy";
+  EXPECT_EQ(TextureCache::shared().find(page->name()), page) << "the page is still known by its name";
+
+  SkeletonNode* again = girl();
+  EXPECT_EQ(readMs(), 0) << "the second node reads nothing";
+  EXPECT_EQ(&again->skeleton()->data(), data);
+  // Queued again: a decoder worker may take it at once; a host without workers decodes it
+  // between frames.
+  Texture::decodeQueued(1000);
+  TextureCache::shared().finishDecoding();
+  EXPECT_TRUE(page->hasDecodedPixels()) << "its page is decoded ahead again, not where it is drawn";
+  const std::vector<Vertex> after = pose(again);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].pos.x, before[i].pos.x);
+    EXPECT_EQ(after[i].pos.y, before[i].pos.y);
+    EXPECT_EQ(after[i].uv.x, before[i].uv.x);
+    EXPECT_EQ(after[i].uv.y, before[i].uv.y);
+  }
+
+  // A page shown by a sprite too keeps its copy when the last node goes.
+  again->retain();
+  Texture* shown = TextureCache::shared().addImage(page->name());
+  shown->retain();
+  TextureCache::shared().finishDecoding();
+  again->onExit();
+  again->release();
+  AutoreleasePool::drain();
+  EXPECT_TRUE(shown->hasDecodedPixels()) << "a page a sprite still shows keeps its copy";
+  shown->release();
+
+  AutoreleasePool::drain();
+  TextureCache::shared().removeAllTextures();
+  girl();
+  EXPECT_GT(readMs(), 0) << "after the picture cache was emptied the file is read again";
+}
+
+// A file parsed ahead (the browser's loading frames) is built from what was parsed by its first
+// node, which draws what a node read from the text draws; a missing file or one that is no JSON
+// is not kept, and the node made from it says why as always.
+TEST_F(SkeletonNodeTest, AFileParsedAheadBuildsTheSameNode) {
+  auto pose = [](SkeletonNode* n) {
+    n->setAnimation(0, "Idle", true);
+    n->tick(0.4f);
+    return drawn(n).allVertices();
+  };
+  const std::vector<Vertex> fromText = pose(girl());
+  AutoreleasePool::drain();
+  TextureCache::shared().removeAllTextures();  // the kept data goes: the file is read anew
+  ASSERT_EQ(SkeletonNode::filesReadAhead(), 0u);
+  EXPECT_TRUE(SkeletonNode::readAhead("girl38.json"));
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 1u);
+  EXPECT_TRUE(SkeletonNode::readAhead("girl38.json")) << "once is enough";
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 1u);
+  const std::vector<Vertex> fromAhead = pose(girl());
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u) << "its first node used it";
+  EXPECT_TRUE(SkeletonNode::readAhead("girl38.json")) << "read already";
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u);
+  ASSERT_EQ(fromAhead.size(), fromText.size());
+  for (size_t i = 0; i < fromText.size(); ++i) {
+    EXPECT_EQ(fromAhead[i].pos.x, fromText[i].pos.x);
+    EXPECT_EQ(fromAhead[i].pos.y, fromText[i].pos.y);
+    EXPECT_EQ(fromAhead[i].uv.x, fromText[i].uv.x);
+    EXPECT_EQ(fromAhead[i].uv.y, fromText[i].uv.y);
+  }
+
+  const auto dir = std::filesystem::temp_directory_path() / "sorvella_skeleton_ahead_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream((dir / "cut.json").string()) << "{\"bones\": [";
+  EXPECT_FALSE(SkeletonNode::readAhead((dir / "absent.json").string()));
+  EXPECT_FALSE(SkeletonNode::readAhead((dir / "cut.json").string()));
+  EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u);
+  LogCatcher logs;
+  EXPECT_TRUE(SkeletonNode::create((dir / "cut.json").string(), "girl_old.atlas", 1)->isEmpty());
+  ASSERT_EQ(logs.lines.size(), 1u);
+  EXPECT_NE(logs.lines[0].find("not valid JSON"), std::string::npos) << logs.lines[0];
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SkeletonNodeTest, ABadFileGivesOneLogLineAndAnEmptyNodeThatAnswersHarmlessly) {
