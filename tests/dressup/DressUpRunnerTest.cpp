@@ -50,7 +50,8 @@ bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
 }  // namespace
 
 TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture) {
-  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_full.txt");
+  // Her saved picture is looked into: the full size.
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_full.txt", "");
   ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
   EXPECT_TRUE(game_test::heardInOrder(run.scenes(), {"MakeOverView", "DressUp"}));
   const std::vector<std::string> heard = lastVisit(run);
@@ -109,7 +110,8 @@ TEST(DressUpRunner, ARoughChildsPlayKeepsHerClothesAcrossTheTripAndCompletes) {
 }
 
 TEST(DressUpRunner, EveryDressGoesOnFromItsHemAndSheWearsBothShoes) {
-  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_fit.txt");
+  // The screenshots are looked into: the full size.
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_fit.txt", "");
   ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
   for (int n = 1; n <= 6; ++n)
     EXPECT_EQ(dressWorn(game_test::readDump(run.dir / ("dress-" + std::to_string(n) + ".json"))), n)
