@@ -24,7 +24,7 @@ namespace {
 
 using test_files::slurp;
 
-const fs::path kAssets = SORVELLA_ASSET_DIR;
+const fs::path kAssetDir = SORVELLA_ASSET_DIR;
 const fs::path kClasses = fs::path(SORVELLA_SOURCE_DIR) / "Classes";
 
 // Files the game writes itself at run time; they are not assets.
@@ -87,9 +87,9 @@ Uses scanClasses() {
   return uses;
 }
 
-bool haveManifest() { return fs::exists(kAssets / "manifest.json"); }
+bool haveManifest() { return fs::exists(kAssetDir / "manifest.json"); }
 
-json manifest() { return json::parse(slurp(kAssets / "manifest.json")); }
+json manifest() { return json::parse(slurp(kAssetDir / "manifest.json")); }
 
 // Expands a printf pattern with the manifest's recorded argument tuples.
 std::vector<std::string> expand(const std::string& pattern, const json& values) {
@@ -118,7 +118,7 @@ std::string join(const std::vector<std::string>& v) {
 
 std::set<std::string> animationsOf(const std::string& stem) {
   std::set<std::string> names;
-  const fs::path p = kAssets / (stem + ".json");
+  const fs::path p = kAssetDir / (stem + ".json");
   if (!fs::exists(p)) return names;
   const json doc = json::parse(slurp(p));
   for (const auto& [k, v] : doc.at("animations").items()) names.insert(k);
@@ -159,7 +159,7 @@ TEST(AssetScanner, FindsFileNamesFamiliesAnimationsAndSkeletons) {
 TEST(Assets, EveryNameTheGameUsesIsGenerated) {
   const Uses uses = scanClasses();
   if (uses.files.empty() && uses.animations.empty()) GTEST_SKIP() << "no game code under Classes/ yet";
-  ASSERT_TRUE(haveManifest()) << "no " << (kAssets / "manifest.json") << ": build the 'assets' target";
+  ASSERT_TRUE(haveManifest()) << "no " << (kAssetDir / "manifest.json") << ": build the 'assets' target";
   const json m = manifest();
   const json& files = m.at("files");
   const json& families = m.at("families");
@@ -180,7 +180,7 @@ TEST(Assets, EveryNameTheGameUsesIsGenerated) {
     }
     for (const std::string& n : names) {
       if (!files.contains(n)) missing.push_back(n + " (not in the manifest)");
-      else if (!fs::exists(kAssets / n)) missing.push_back(n + " (not on disk)");
+      else if (!fs::exists(kAssetDir / n)) missing.push_back(n + " (not on disk)");
     }
   }
   EXPECT_TRUE(missing.empty()) << "missing assets: " << join(missing);
@@ -220,7 +220,7 @@ TEST(Assets, ManifestMatchesTheFilesOnDisk) {
   const json m = manifest();
   std::vector<std::string> bad;
   for (const auto& [name, e] : m.at("files").items()) {
-    const fs::path p = kAssets / name;
+    const fs::path p = kAssetDir / name;
     if (!fs::exists(p)) {
       bad.push_back(name + " missing");
       continue;
@@ -263,7 +263,7 @@ TEST(Assets, SkeletonsCarryTheBonesSlotsAndPagesTheGameNeeds) {
       {"Sitting_Girl_1", {}, {}, {"Idel", "idel_EB", "Idel_Eb"}},
   };
   for (const Need& n : needs) {
-    const fs::path jp = kAssets / (std::string(n.stem) + ".json");
+    const fs::path jp = kAssetDir / (std::string(n.stem) + ".json");
     ASSERT_TRUE(fs::exists(jp)) << jp;
     const json doc = json::parse(slurp(jp));
     EXPECT_EQ(doc.at("skeleton").at("spine").get<std::string>().substr(0, 3), "3.8") << n.stem;
@@ -274,7 +274,7 @@ TEST(Assets, SkeletonsCarryTheBonesSlotsAndPagesTheGameNeeds) {
     for (const auto& s : n.slots) EXPECT_TRUE(slots.count(s)) << n.stem << " has no slot " << s;
     for (const auto& a : n.animations) EXPECT_TRUE(doc.at("animations").contains(a)) << n.stem << " has no animation " << a;
     // Every region the skins use is in the atlas, whose page picture exists.
-    const std::string atlas = slurp(kAssets / (std::string(n.stem) + ".atlas"));
+    const std::string atlas = slurp(kAssetDir / (std::string(n.stem) + ".atlas"));
     std::istringstream lines(atlas);
     std::string line, page;
     std::set<std::string> regions;
@@ -283,7 +283,7 @@ TEST(Assets, SkeletonsCarryTheBonesSlotsAndPagesTheGameNeeds) {
       if (page.empty()) page = line;
       else regions.insert(line);
     }
-    EXPECT_TRUE(fs::exists(kAssets / page)) << n.stem << " page " << page;
+    EXPECT_TRUE(fs::exists(kAssetDir / page)) << n.stem << " page " << page;
     for (const auto& [slot, atts] : doc.at("skins").at(0).at("attachments").items())
       for (const auto& [att, a] : atts.items())
         EXPECT_TRUE(regions.count(a.value("path", att))) << n.stem << " region " << att << " not in the atlas";
@@ -296,7 +296,7 @@ TEST(Assets, ParticleDescriptionsAndTheTableAreWellFormed) {
   for (const auto& [name, e] : m.at("files").items()) {
     if (e.at("kind") != "particles" && e.at("kind") != "table") continue;
     tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile((kAssets / name).c_str()), tinyxml2::XML_SUCCESS) << name;
+    ASSERT_EQ(doc.LoadFile((kAssetDir / name).c_str()), tinyxml2::XML_SUCCESS) << name;
     const tinyxml2::XMLElement* dict = doc.FirstChildElement("plist")->FirstChildElement("dict");
     ASSERT_NE(dict, nullptr) << name;
     std::map<std::string, const tinyxml2::XMLElement*> values;
@@ -309,7 +309,7 @@ TEST(Assets, ParticleDescriptionsAndTheTableAreWellFormed) {
     if (e.at("kind") == "particles") {
       ASSERT_TRUE(values.count("textureFileName")) << name;
       const char* tex = values["textureFileName"]->GetText();
-      EXPECT_TRUE(fs::exists(kAssets / tex)) << name << " texture " << tex;
+      EXPECT_TRUE(fs::exists(kAssetDir / tex)) << name << " texture " << tex;
       EXPECT_FALSE(values.count("textureImageData")) << name << " embeds its texture";
     } else {
       for (const auto& [key, v] : values) {

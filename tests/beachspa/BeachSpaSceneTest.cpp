@@ -18,14 +18,14 @@ namespace {
 using engine::Vec2;
 
 /// The spa as it is built, before touch comes on.
-struct Spa : beachspa_test::Spa {
-  explicit Spa(uint64_t seed = 1) : beachspa_test::Spa(seed, false) {}
+struct BuiltSpa : beachspa_test::Spa {
+  explicit BuiltSpa(uint64_t seed = 1) : beachspa_test::Spa(seed, false) {}
 };
 
 TEST(BeachSpaScene, StartsWithEveryToolWaitingAndTheTubEmpty) {
   dressUpDress = 3;
   dreesUpLips = 2;
-  Spa spa;
+  BuiltSpa spa;
   Princess_Phase3* v = spa.view;
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->stepNumber(), 1);
@@ -57,7 +57,7 @@ TEST(BeachSpaScene, StartsWithEveryToolWaitingAndTheTubEmpty) {
 }
 
 TEST(BeachSpaScene, TheOpeningLineAndTheSeaStartTogetherAndTouchWaitsFiveAndAHalfSeconds) {
-  Spa spa;
+  BuiltSpa spa;
   spa.advance(0.3);
   EXPECT_EQ(spa.effectsPlayed("sea ambiance.mp3"), 1);
   EXPECT_EQ(spa.effectsPlayed("TIME TO TAKE THE BATH NEAT THE BEACH.mp3"), 1);
@@ -68,7 +68,7 @@ TEST(BeachSpaScene, TheOpeningLineAndTheSeaStartTogetherAndTouchWaitsFiveAndAHal
 }
 
 TEST(BeachSpaScene, TheGirlStartsBreathingOnceWhenTheWaterPassesFourFifths) {
-  Spa spa;
+  BuiltSpa spa;
   Princess_Phase3* v = spa.view;
   engine::Node* a = v->figureLayer(beachspa::Holder::A);
   spa.advance(1);
@@ -92,7 +92,7 @@ TEST(BeachSpaScene, TheGirlStartsBreathingOnceWhenTheWaterPassesFourFifths) {
 TEST(BeachSpaScene, TheEyelidIntervalIsThreeFourOrFiveSecondsFixedForTheVisit) {
   std::set<float> seen;
   for (uint64_t seed = 1; seed <= 12; ++seed) {
-    Spa spa(seed);
+    BuiltSpa spa(seed);
     const float every = spa.view->eyelidInterval();
     EXPECT_TRUE(every == 3 || every == 4 || every == 5) << every;
     seen.insert(every);
@@ -101,7 +101,7 @@ TEST(BeachSpaScene, TheEyelidIntervalIsThreeFourOrFiveSecondsFixedForTheVisit) {
 }
 
 TEST(BeachSpaScene, AmbientMotionRunsOnItsOwn) {
-  Spa spa;
+  BuiltSpa spa;
   Princess_Phase3* v = spa.view;
   const float cloudX = v->clouds()[0]->getPosition().x;
   spa.advance(6);
@@ -112,7 +112,7 @@ TEST(BeachSpaScene, AmbientMotionRunsOnItsOwn) {
 }
 
 TEST(BeachSpaScene, PupilsFollowTheFingerAndGlideHome) {
-  Spa spa;
+  BuiltSpa spa;
   Princess_Phase3* v = spa.view;
   engine::Sprite* left = v->figurePart(beachspa::LeftEyeball);
   const Vec2 home = left->getPosition();

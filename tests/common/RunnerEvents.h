@@ -80,6 +80,13 @@ struct ScriptRun {
   }
 };
 
+/// The drawing surface of a play whose checks read no pixel of what it drew. The game lays out and
+/// hit-tests in its 1024 x 768 design units at any surface size, so the events, the scene dumps and
+/// the screenshots' names are those of a full-size play; Mesa's rasteriser on the CPU, most of a
+/// headless play's time at full size, fills a sixteenth of the pixels. A play whose screenshots or
+/// saved pictures a test looks into plays at full size.
+inline constexpr const char* kPixelsUnreadSize = "256x192";
+
 /// How a script is played besides its script: the seed, and what else goes on the command line.
 struct ScriptOptions {
   int seed = 1;
@@ -116,10 +123,13 @@ inline ScriptRun runScript(const std::string& exe, const std::string& assets, co
   return r;
 }
 
+/// Plays `script` with `seed` at kPixelsUnreadSize: for checks of what it said, sounded and showed,
+/// never of its pixels.
 inline ScriptRun runScript(const std::string& exe, const std::string& assets, const std::string& script,
                            const std::filesystem::path& dir, int seed = 1) {
   ScriptOptions options;
   options.seed = seed;
+  options.size = kPixelsUnreadSize;
   return runScript(exe, assets, script, dir, options);
 }
 

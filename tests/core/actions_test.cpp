@@ -17,11 +17,11 @@ using namespace engine;
 
 namespace {
 
-struct Fixture {
+struct ActionWorld {
   HeadlessDriver driver;
   Scene* scene = Scene::create();
   Node* node = Node::create();
-  Fixture() {
+  ActionWorld() {
     node->setPosition({100, 100});
     scene->addChild(node);
     driver.run(scene);
@@ -58,7 +58,7 @@ class ActionTable : public ::testing::TestWithParam<ActionCase> {};
 
 TEST_P(ActionTable, MidPointAndEndState) {
   const ActionCase& c = GetParam();
-  Fixture f;
+  ActionWorld f;
   if (c.setUp) c.setUp(f.node);
   f.node->runAction(c.make());
   f.driver.step(30);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, EaseTable,
                          });
 
 TEST(Actions, EasedActionsEndExactlyOnTheirTarget) {
-  Fixture f;
+  ActionWorld f;
   Node* nodes[4];
   FiniteTimeAction* eased[4] = {
       EaseBackIn::create(MoveTo::create(0.7f, {333, 444})),
@@ -210,7 +210,7 @@ TEST(Actions, EasedActionsEndExactlyOnTheirTarget) {
 }
 
 TEST(Actions, ZeroLengthStepsOfASequenceCompleteAtOnce) {
-  Fixture f;
+  ActionWorld f;
   std::vector<std::string> calls;
   f.node->runAction(Sequence::create({
       CallFunc::create([&] { calls.push_back("a"); }),
@@ -233,7 +233,7 @@ TEST(Actions, ZeroLengthStepsOfASequenceCompleteAtOnce) {
 }
 
 TEST(Actions, ASequenceOfOnlyInstantStepsFinishesInOneFrame) {
-  Fixture f;
+  ActionWorld f;
   int n = 0;
   f.node->runAction(Sequence::create({CallFunc::create([&] { ++n; }), CallFunc::create([&] { ++n; }),
                                       Hide::create()}));
@@ -245,7 +245,7 @@ TEST(Actions, ASequenceOfOnlyInstantStepsFinishesInOneFrame) {
 
 TEST(Actions, RepeatForeverCarriesTheOvershootIntoTheNextCycle) {
   // 0.035 s is 2.1 frames: without the carry each cycle would lose the part of a frame past its end.
-  Fixture f;
+  ActionWorld f;
   int cycles = 0;
   f.node->runAction(RepeatForever::create(
       Sequence::create({MoveBy::create(0.035f, {10, 0}), CallFunc::create([&] { ++cycles; })})));
@@ -256,7 +256,7 @@ TEST(Actions, RepeatForeverCarriesTheOvershootIntoTheNextCycle) {
 }
 
 TEST(Actions, RepeatNRunsNTimesFromWhereEachRunLeftTheNode) {
-  Fixture f;
+  ActionWorld f;
   int calls = 0;
   f.node->runAction(Repeat::create(
       Sequence::create({MoveBy::create(0.1f, {5, 0}), CallFunc::create([&] { ++calls; })}), 3));
@@ -266,7 +266,7 @@ TEST(Actions, RepeatNRunsNTimesFromWhereEachRunLeftTheNode) {
 }
 
 TEST(Actions, RunStopOneStopAllAndCount) {
-  Fixture f;
+  ActionWorld f;
   Action* move = f.node->runAction(MoveBy::create(1, {100, 0}));
   Action* fade = f.node->runAction(FadeOut::create(1));
   Action* turn = f.node->runAction(RotateBy::create(1, 90));
@@ -291,7 +291,7 @@ TEST(Actions, RunStopOneStopAllAndCount) {
 }
 
 TEST(Actions, AnActionRunDuringAFrameFirstAdvancesOnTheNext) {
-  Fixture f;
+  ActionWorld f;
   Node* other = Node::create();
   f.scene->addChild(other);
   f.node->runAction(Sequence::create(
@@ -303,7 +303,7 @@ TEST(Actions, AnActionRunDuringAFrameFirstAdvancesOnTheNext) {
 }
 
 TEST(Actions, ACallBackThatStopsTheSequenceEndsIt) {
-  Fixture f;
+  ActionWorld f;
   bool after = false;
   f.node->runAction(Sequence::create({CallFunc::create([&] { f.node->stopAllActions(); }),
                                       CallFunc::create([&] { after = true; })}));
@@ -312,15 +312,15 @@ TEST(Actions, ACallBackThatStopsTheSequenceEndsIt) {
   EXPECT_EQ(f.node->numberOfRunningActions(), 0);
 }
 
-struct Counted : Node {
+struct CountedTarget : Node {
   static inline int alive = 0;
-  Counted() { ++alive; }
-  ~Counted() override { --alive; }
+  CountedTarget() { ++alive; }
+  ~CountedTarget() override { --alive; }
 };
 
 TEST(Actions, ACallBackMayRemoveItsOwnNode) {
-  Fixture f;
-  auto* n = make<Counted>();
+  ActionWorld f;
+  auto* n = make<CountedTarget>();
   f.scene->addChild(n);
   bool after = false;
   n->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([](Node* self) {
@@ -329,12 +329,12 @@ TEST(Actions, ACallBackMayRemoveItsOwnNode) {
                                  CallFunc::create([&] { after = true; })}));
   f.driver.advance(0.5);
   EXPECT_FALSE(after) << "the rest of the sequence stopped with the node";
-  EXPECT_EQ(Counted::alive, 0);
+  EXPECT_EQ(CountedTarget::alive, 0);
 }
 
 TEST(Actions, ActionsDieWithTheirNode) {
-  Fixture f;
-  auto* n = make<Counted>();
+  ActionWorld f;
+  auto* n = make<CountedTarget>();
   f.scene->addChild(n);
   bool called = false;
   n->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { called = true; })}));
@@ -342,11 +342,11 @@ TEST(Actions, ActionsDieWithTheirNode) {
   f.scene->removeChild(n);
   f.driver.advance(1);
   EXPECT_FALSE(called);
-  EXPECT_EQ(Counted::alive, 0);
+  EXPECT_EQ(CountedTarget::alive, 0);
 }
 
 TEST(Actions, ActionsRunOnlyInARunningScene) {
-  Fixture f;
+  ActionWorld f;
   Node* loose = Node::create();
   loose->retain();
   loose->runAction(MoveBy::create(1, {100, 0}));
@@ -360,7 +360,7 @@ TEST(Actions, ActionsRunOnlyInARunningScene) {
 }
 
 TEST(Actions, OneActionRunOnTwoNodesGivesTheSecondItsOwnCopy) {
-  Fixture f;
+  ActionWorld f;
   Node* other = Node::create();
   f.scene->addChild(other);
   Action* a = MoveBy::create(1, {100, 0});
@@ -374,7 +374,7 @@ TEST(Actions, OneActionRunOnTwoNodesGivesTheSecondItsOwnCopy) {
 }
 
 TEST(Actions, ClonesStartAfresh) {
-  Fixture f;
+  ActionWorld f;
   auto* seq = Sequence::create({MoveBy::create(0.5f, {10, 0}), RotateBy::create(0.5f, 30)});
   f.node->runAction(seq);
   f.driver.step(45);
@@ -391,7 +391,7 @@ TEST(Actions, AnimateShowsEachFrameForItsDelayAndWholeAtItsOwnSize) {
   ASSERT_TRUE(assets.addPicture("eye1.png", 40, 20, {255, 0, 0, 255}));
   ASSERT_TRUE(assets.addPicture("eye2.png", 60, 30, {0, 255, 0, 255}));
   ASSERT_TRUE(assets.addPicture("eye3.png", 40, 20, {0, 0, 255, 255}));
-  Fixture f;
+  ActionWorld f;
   Sprite* eye = Sprite::create("eye1.png");
   f.scene->addChild(eye);
   eye->runAction(Animate::create({"eye2.png", "eye3.png", "missing.png", "eye1.png"}, 0.1f));
@@ -412,7 +412,7 @@ TEST(Actions, AnimateShowsEachFrameForItsDelayAndWholeAtItsOwnSize) {
 }
 
 TEST(Actions, NullPartsAreRefusedWithALogLine) {
-  Fixture f;
+  ActionWorld f;
   EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
   EXPECT_EQ(EaseBounceOut::create(nullptr), nullptr);
   auto* seq = Sequence::create({MoveBy::create(0.1f, {1, 0}), nullptr});

@@ -25,11 +25,11 @@ class Ticker : public Node {
   std::vector<double> a, b, updates;
 };
 
-struct Fixture {
+struct TimerWorld {
   HeadlessDriver driver;
   Scene* scene = Scene::create();
   Ticker* node = Ticker::create();
-  Fixture() {
+  TimerWorld() {
     scene->addChild(node);
     driver.run(scene);
   }
@@ -53,7 +53,7 @@ class TimerTable : public ::testing::TestWithParam<TimerCase> {};
 
 TEST_P(TimerTable, RunsTheRightNumberOfTimesAtTheRightTimes) {
   const TimerCase& c = GetParam();
-  Fixture f;
+  TimerWorld f;
   f.node->schedule(&Ticker::tickA, c.interval, c.repeat, c.delay);
   f.driver.advance(c.runFor);
   std::vector<double> want;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Scheduler, SadLookAroundTimerRuns101TimesFromItsDelay) {
   // interval 3 s, repeat count 100, first delay 35 s: at 35 s, then every 3 s, 101 runs in all.
-  Fixture f;
+  TimerWorld f;
   f.node->schedule(&Ticker::tickA, 3.0f, 100, 35.0f);
   f.driver.advance(35 + 3 * 100 + 10);
   ASSERT_EQ(f.node->a.size(), 101u);
@@ -90,7 +90,7 @@ TEST(Scheduler, SadLookAroundTimerRuns101TimesFromItsDelay) {
 }
 
 TEST(Scheduler, OnceRunsOnceAfterItsDelay) {
-  Fixture f;
+  TimerWorld f;
   f.node->scheduleOnce(&Ticker::tickA, 0.2f);
   f.driver.advance(2);
   expectTimes(f.node->a, {frameTimeAtOrAfter(0.2)});
@@ -98,7 +98,7 @@ TEST(Scheduler, OnceRunsOnceAfterItsDelay) {
 }
 
 TEST(Scheduler, ReschedulingKeepsTheRunningTimerAndChangesOnlyTheInterval) {
-  Fixture f;
+  TimerWorld f;
   f.node->schedule(&Ticker::tickA, 1.0f);
   f.driver.advance(0.5);
   f.node->schedule(&Ticker::tickA, 2.0f);  // 0.5 s already elapsed stays elapsed
@@ -108,7 +108,7 @@ TEST(Scheduler, ReschedulingKeepsTheRunningTimerAndChangesOnlyTheInterval) {
 }
 
 TEST(Scheduler, ReschedulingKeepsTheRepeatCountAndTheFirstDelay) {
-  Fixture f;
+  TimerWorld f;
   f.node->schedule(&Ticker::tickA, 1.0f, 1, 0);
   f.node->scheduleOnce(&Ticker::tickB, 1.5f);
   f.driver.advance(0.5);
@@ -137,7 +137,7 @@ TEST(Scheduler, AOnceTimerMayScheduleItselfAgainFromItsCallback) {
 }
 
 TEST(Scheduler, CancelOneAndCancelAll) {
-  Fixture f;
+  TimerWorld f;
   f.node->schedule(&Ticker::tickA, 0.25f);
   f.node->schedule(&Ticker::tickB, 0.25f);
   f.node->scheduleUpdate();
@@ -189,7 +189,7 @@ TEST(Scheduler, UpdateRunsEveryFrameBeforeTheIntervalTimers) {
 }
 
 TEST(Scheduler, APausedNodeHoldsItsPlayButRunsAOnceTimerAskedForAtOnce) {
-  Fixture f;
+  TimerWorld f;
   f.node->schedule(&Ticker::tickA, 0.5f);
   f.node->scheduleUpdate();
   f.driver.step(30);  // 0.5 s: one run of A
@@ -211,7 +211,7 @@ TEST(Scheduler, APausedNodeHoldsItsPlayButRunsAOnceTimerAskedForAtOnce) {
 }
 
 TEST(Scheduler, TimersTickOnlyWhileTheirNodeIsInTheRunningScene) {
-  Fixture f;
+  TimerWorld f;
   Ticker* loose = Ticker::create();
   loose->retain();
   loose->schedule(&Ticker::tickA, 0.5f);
@@ -263,21 +263,21 @@ TEST(Scheduler, ATimerMadeDuringAFrameCountsFromTheNextFrame) {
   }
 }
 
-struct Counted : Ticker {
+struct CountedTicker : Ticker {
   static inline int alive = 0;
-  Counted() { ++alive; }
-  ~Counted() override { --alive; }
+  CountedTicker() { ++alive; }
+  ~CountedTicker() override { --alive; }
 };
 
 TEST(Scheduler, TimersDieWithTheirNode) {
-  Fixture f;
-  auto* n = make<Counted>();
+  TimerWorld f;
+  auto* n = make<CountedTicker>();
   f.scene->addChild(n);
   n->schedule(&Ticker::tickA, 0.1f);
   f.driver.advance(0.5);
   n->removeFromParent();
   f.driver.step();  // the autorelease pool is long drained: the node is gone
-  EXPECT_EQ(Counted::alive, 0);
+  EXPECT_EQ(CountedTicker::alive, 0);
   f.driver.advance(1);  // nothing fires on a freed node (ASan would catch it)
 }
 
@@ -293,7 +293,7 @@ struct SelfRemover : Node {
 };
 
 TEST(Scheduler, ANodeRemovedByItsOwnTimerLivesUntilTheCallbackReturns) {
-  Fixture f;
+  TimerWorld f;
   auto* n = make<SelfRemover>();
   f.scene->addChild(n);
   n->scheduleOnce(&SelfRemover::go, 0.1f);

@@ -438,7 +438,9 @@ TEST_F(RunnerTest, FilesOutsideTheCurrentFolderMakeOnlyTheirLastFolder) {
 
 TEST_F(RunnerTest, TheBuiltInTourVisitsScenesAndWritesScreenshots) {
   const fs::path tour = dir_ / "tour";
-  Result r = run("--tour-dir '" + tour.string() + "'");
+  // No pixel of the tour is looked into: it draws at 256 x 192, a quarter of the pixels (the later
+  // --size holds).
+  Result r = run("--size 256x192 --tour-dir '" + tour.string() + "'");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find(tour.string()), std::string::npos) << "the tour names its folder: " << r.err;
   int pngs = 0;

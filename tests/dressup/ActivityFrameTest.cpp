@@ -11,7 +11,7 @@
 
 namespace {
 
-engine::Scene* emptyScene() { return engine::Scene::create(); }
+engine::Scene* blankScene() { return engine::Scene::create(); }
 
 struct FrameCase {
   const char* name;
@@ -22,7 +22,7 @@ struct FrameCase {
 
 class ActivityFrame : public testing::TestWithParam<FrameCase> {
  protected:
-  void SetUp() override { SceneRoutes::replace(Route::Map, &emptyScene); }
+  void SetUp() override { SceneRoutes::replace(Route::Map, &blankScene); }
   void TearDown() override { SceneRoutes::restoreAll(); }
 };
 

@@ -43,14 +43,15 @@ int dressWorn(const nlohmann::json& dump) {
   return worn;
 }
 
-bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
+bool nearColour(engine::Color4B a, engine::Color4B b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 }  // namespace
 
 TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture) {
-  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_full.txt");
+  // Her saved picture is looked into: the full size.
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_full.txt", "");
   ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
   EXPECT_TRUE(game_test::heardInOrder(run.scenes(), {"MakeOverView", "DressUp"}));
   const std::vector<std::string> heard = lastVisit(run);
@@ -85,7 +86,7 @@ TEST(DressUpRunner, AChildsWholePlayWearsTheMakeoverCompletesAndSharesHerPicture
   ASSERT_TRUE(engine::readPicture(std::string(SORVELLA_ASSET_DIR) + "/DressUp_backgrounds_ipad.png", background));
   // Where the back, home and share buttons and the settings corner stand, the picture shows the wall.
   for (auto [x, y] : {std::pair{50, 718}, std::pair{874, 718}, std::pair{974, 718}, std::pair{50, 713}})
-    EXPECT_TRUE(near(pic.at(x, 768 - y), background.at(x, 768 - y), 24)) << x << ", " << y;
+    EXPECT_TRUE(nearColour(pic.at(x, 768 - y), background.at(x, 768 - y), 24)) << x << ", " << y;
   for (const char* shot : {"00-dressup-start.png", "05-complete.png", "06-done.png"})
     EXPECT_TRUE(fs::exists(run.dir / shot)) << shot;
   if (!HasFailure()) fs::remove_all(run.dir);
@@ -109,7 +110,8 @@ TEST(DressUpRunner, ARoughChildsPlayKeepsHerClothesAcrossTheTripAndCompletes) {
 }
 
 TEST(DressUpRunner, EveryDressGoesOnFromItsHemAndSheWearsBothShoes) {
-  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_fit.txt");
+  // The screenshots are looked into: the full size.
+  const ScriptRun run = runner_test::play(SORVELLA_SCRIPTS_DIR, "dressup_fit.txt", "");
   ASSERT_EQ(run.code, 0) << "see " << (run.dir / "runner.log");
   for (int n = 1; n <= 6; ++n)
     EXPECT_EQ(dressWorn(game_test::readDump(run.dir / ("dress-" + std::to_string(n) + ".json"))), n)
@@ -129,8 +131,8 @@ TEST(DressUpRunner, EveryDressGoesOnFromItsHemAndSheWearsBothShoes) {
     const engine::Color4B shoe = shoes.at(static_cast<int>(footX - (243 - shoes.width / 2.0f)),
                                           static_cast<int>(71 + shoes.height / 2.0f - layerY));
     ASSERT_EQ(shoe.a, 255) << "the shoe picture holds no shoe at x " << footX;
-    EXPECT_TRUE(near(after.at(x, y), shoe, 40)) << "her foot at " << x << " wears no shoe";
-    EXPECT_FALSE(near(before.at(x, y), shoe, 40)) << "her foot at " << x << " was already that colour";
+    EXPECT_TRUE(nearColour(after.at(x, y), shoe, 40)) << "her foot at " << x << " wears no shoe";
+    EXPECT_FALSE(nearColour(before.at(x, y), shoe, 40)) << "her foot at " << x << " was already that colour";
   }
   if (!HasFailure()) fs::remove_all(run.dir);
 }

@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Event = game_test::RunnerEvent;
+using RunnerLine = game_test::RunnerEvent;
 using game_test::ScriptRun;
 
 ScriptRun play(const std::string& script) {
   game_test::ScriptOptions options;
   options.seed = 5;
-  options.size = "512x384";
+  options.size = game_test::kPixelsUnreadSize;
   options.stderrApart = true;
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR,
                               std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,
@@ -46,10 +46,10 @@ void playAfterBackgroundCheck(const ScriptRun& r) {
 
 void musicAfterDownAgainCheck(const ScriptRun& r) {
   // The lift at (300, 300) is the title layer's; only then do the two taps switch the music.
-  const std::vector<const Event*> lift = r.all("log", "POSX*300,POSY*300");
+  const std::vector<const RunnerLine*> lift = r.all("log", "POSX*300,POSY*300");
   ASSERT_EQ(lift.size(), 1u);
   std::vector<std::string> volumes;
-  for (const Event* e : r.all("music", "volume")) {
+  for (const RunnerLine* e : r.all("music", "volume")) {
     if (e->time > 0) {
       EXPECT_GT(e->time, lift.front()->time) << "the first press of the music button never acts";
       volumes.push_back(e->details);
@@ -69,20 +69,20 @@ void showerCancelCheck(const ScriptRun& r) {
   // home at once, as a lift would: the bath's release logs the point and the noise stops.
   const std::regex start(R"(^play (\d+) "shower\.m4a" loop$)");
   std::vector<std::string> ids;
-  for (const Event& e : r.events) {
+  for (const RunnerLine& e : r.events) {
     std::smatch m;
     if (e.kind == "sfx" && std::regex_match(e.details, m, start)) ids.push_back(m[1]);
   }
   ASSERT_EQ(ids.size(), 2u);
-  const std::vector<const Event*> released = r.all("log", "ccp(POSX*288,POSY*600)");
+  const std::vector<const RunnerLine*> released = r.all("log", "ccp(POSX*288,POSY*600)");
   ASSERT_EQ(released.size(), 2u) << "the shower was let go twice";
   for (size_t i = 0; i < ids.size(); ++i) {
     SCOPED_TRACE(i);
-    const std::vector<const Event*> stops = r.all("sfx", "stop " + ids[i]);
+    const std::vector<const RunnerLine*> stops = r.all("sfx", "stop " + ids[i]);
     ASSERT_EQ(stops.size(), 1u) << "the shower's noise loops on";
     EXPECT_EQ(stops.front()->time, released[i]->time);
   }
-  const std::vector<const Event*> gone = r.all("log", "gone......");
+  const std::vector<const RunnerLine*> gone = r.all("log", "gone......");
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(gone.front()->time, released[1]->time) << "the background let go of the shower";
   EXPECT_TRUE(r.all("sfx", "\"COOL SHOWER .mp3\"").empty()) << "the mask was never rinsed off";

@@ -15,11 +15,15 @@ namespace fs = std::filesystem;
 
 /// Plays `script` (a file of `scriptsDir`) with seed 1; `--data-dir` is the run's "data" folder,
 /// and the desktop host's copy of a shared picture goes into it as well (not the user's folder).
-inline game_test::ScriptRun play(const std::string& scriptsDir, const std::string& script) {
+/// `size` is the drawing surface: game_test::kPixelsUnreadSize unless the test looks into a picture
+/// the play drew ("" for the full size).
+inline game_test::ScriptRun play(const std::string& scriptsDir, const std::string& script,
+                                 const std::string& size = game_test::kPixelsUnreadSize) {
   const fs::path dir =
       fs::path(SORVELLA_BINARY_DIR) / ("runner-" + fs::path(script).stem().string() + "-" + std::to_string(::getpid()));
   game_test::ScriptOptions options;
   options.environment = "XDG_PICTURES_DIR='" + (dir / "data" / "pictures").string() + "' ";
+  options.size = size;
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, scriptsDir + "/" + script, dir, options);
 }
 

@@ -68,7 +68,7 @@ TEST_P(DamagedAsset, IsOneLogLineAndTheGameGoesOnAndExitsCleanly) {
   std::ofstream(dir / "script.txt") << "wait 2.1\ntap 415 140\nwait 2.5\nexpect-scene LevelScreen\n"
                                        "tap 816 189\nwait 2.5\nexpect-scene MakeOverView\n";
   game_test::ScriptOptions options;
-  options.size = "512x384";
+  options.size = game_test::kPixelsUnreadSize;
   options.stderrApart = true;
   const game_test::ScriptRun run =
       game_test::runScript(SORVELLA_SORVELLA_EXE, assets.string(), (dir / "script.txt").string(), dir / "run", options);

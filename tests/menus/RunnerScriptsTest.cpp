@@ -29,7 +29,7 @@ using game_test::ScriptRun;
 ScriptRun play(const std::string& script, int seed = 5) {
   game_test::ScriptOptions options;
   options.seed = seed;
-  options.size = "512x384";
+  options.size = game_test::kPixelsUnreadSize;
   options.stderrApart = true;
   return game_test::runScript(SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR,
                               std::string(SORVELLA_SCRIPTS_DIR) + "/" + script,

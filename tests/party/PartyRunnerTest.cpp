@@ -85,6 +85,7 @@ class PartyRunner : public testing::Test {
     game_test::ScriptOptions options;
     options.seed = seed;
     options.start = start;
+    options.size = game_test::kPixelsUnreadSize;
     const game_test::ScriptRun run = game_test::runScript(
         SORVELLA_SORVELLA_EXE, SORVELLA_ASSET_DIR, std::string(SORVELLA_SCRIPTS_DIR) + "/" + file,
         fs::path(SORVELLA_BINARY_DIR) / ("party-runner-" + file + "-" + std::to_string(::getpid())), options);
@@ -299,7 +300,8 @@ TEST(GameTour, VisitsEveryActivityTheDancePartyIncluded) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                              std::string(SORVELLA_SORVELLA_EXE) + "' --headless --assets '" + SORVELLA_ASSET_DIR +
+                              std::string(SORVELLA_SORVELLA_EXE) + "' --headless --size " +
+                              game_test::kPixelsUnreadSize + " --assets '" + SORVELLA_ASSET_DIR +
                               "' --data-dir '" + (dir / "data").string() +
                               "' --tour-dir tour --events events.txt > out.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "out.log");

@@ -46,10 +46,11 @@ version="$("$exe" --version)" || fail "--version"
 [ "$version" = "sorvella $(dpkg-deb -f "$deb" Version)" ] || fail "--version says \"$version\""
 "$exe" --help | grep -q -- "--tour-dir" || fail "--help"
 # The installed executable must read the installed assets, not the build's: take the title's
-# background out of the installed copy and the tour must say it could not be loaded.
+# background out of the installed copy and the tour must say it could not be loaded. (No pixel of
+# the tour is looked into: it draws at a small size, a sixteenth of the full size's pixels.)
 rm "$scratch/root/usr/share/sorvella/main_bg01.png"
 HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" SDL_AUDIODRIVER=dummy \
-  "$exe" --headless --data-dir "$scratch/data" --tour-dir "$scratch/tour" --events "$scratch/events.txt" \
+  "$exe" --headless --size 256x192 --data-dir "$scratch/data" --tour-dir "$scratch/tour" --events "$scratch/events.txt" \
   > "$scratch/tour.out" 2> "$scratch/tour.err" || { cat "$scratch/tour.err"; fail "the installed tour failed"; }
 grep -q "main_bg01.png" "$scratch/events.txt" || fail "the installed game did not read its installed assets"
 shots=0

@@ -35,7 +35,7 @@ Sprite* square(Color4B c, float size) {
   return s;
 }
 
-::testing::AssertionResult near(Color4B got, Color4B want, int tol = 4) {
+::testing::AssertionResult nearScene(Color4B got, Color4B want, int tol = 4) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
       std::abs(got.b - want.b) <= tol) {
     return ::testing::AssertionSuccess();
@@ -98,23 +98,23 @@ TEST(Gles2Scene, AKnownSceneLandsWhereItShould) {
   auto at = [&](float x, float y) { return img.at(static_cast<int>(x / 2), static_cast<int>((768 - y) / 2)); };
 
   const Color4B grey{40, 40, 40, 255};
-  EXPECT_TRUE(near(at(200, 200), {220, 0, 0, 255}));
-  EXPECT_TRUE(near(at(160, 240), {220, 0, 0, 255}));
-  EXPECT_TRUE(near(at(270, 200), grey));
-  EXPECT_TRUE(near(at(200, 270), grey));
+  EXPECT_TRUE(nearScene(at(200, 200), {220, 0, 0, 255}));
+  EXPECT_TRUE(nearScene(at(160, 240), {220, 0, 0, 255}));
+  EXPECT_TRUE(nearScene(at(270, 200), grey));
+  EXPECT_TRUE(nearScene(at(200, 270), grey));
 
-  EXPECT_TRUE(near(at(600, 680), {255, 255, 255, 255}));  // the bar now runs up and down
-  EXPECT_TRUE(near(at(600, 520), {255, 255, 255, 255}));
-  EXPECT_TRUE(near(at(680, 600), grey));
+  EXPECT_TRUE(nearScene(at(600, 680), {255, 255, 255, 255}));  // the bar now runs up and down
+  EXPECT_TRUE(nearScene(at(600, 520), {255, 255, 255, 255}));
+  EXPECT_TRUE(nearScene(at(680, 600), grey));
 
-  EXPECT_TRUE(near(at(850, 200), {20, 20, 148, 255}));    // 40·(1 − ½) and 255·½ (+ 40·½)
+  EXPECT_TRUE(nearScene(at(850, 200), {20, 20, 148, 255}));    // 40·(1 − ½) and 255·½ (+ 40·½)
 
-  EXPECT_TRUE(near(at(170, 500), {200, 0, 0, 255}));      // red alone
-  EXPECT_TRUE(near(at(220, 500), {200, 200, 0, 255}));    // red + green
-  EXPECT_TRUE(near(at(280, 500), {40, 240, 40, 255}));    // grey + green
+  EXPECT_TRUE(nearScene(at(170, 500), {200, 0, 0, 255}));      // red alone
+  EXPECT_TRUE(nearScene(at(220, 500), {200, 200, 0, 255}));    // red + green
+  EXPECT_TRUE(nearScene(at(280, 500), {40, 240, 40, 255}));    // grey + green
 
-  EXPECT_TRUE(near(at(620, 250), {255, 255, 0, 255}));    // overlap: the higher z wins
-  EXPECT_TRUE(near(at(690, 250), {0, 255, 255, 255}));
+  EXPECT_TRUE(nearScene(at(620, 250), {255, 255, 0, 255}));    // overlap: the higher z wins
+  EXPECT_TRUE(nearScene(at(690, 250), {0, 255, 255, 255}));
 
   d.purge();
   d.setRenderer(nullptr);
@@ -170,9 +170,9 @@ TEST(Gles2Scene, TheScenePictureIsFullHeightWithoutThePanel) {
   ASSERT_TRUE(readPicture((dir / "Image_Save.png").string(), img));
   EXPECT_EQ(img.width, 1024);
   EXPECT_EQ(img.height, 768);
-  EXPECT_TRUE(near(img.at(512, 767 - 20), {250, 200, 0, 255}));  // the floor: full height
-  EXPECT_TRUE(near(img.at(50, 768 - 713), {0, 120, 200, 255}));  // no panel button
-  EXPECT_TRUE(near(img.at(900, 100), {0, 120, 200, 255}));
+  EXPECT_TRUE(nearScene(img.at(512, 767 - 20), {250, 200, 0, 255}));  // the floor: full height
+  EXPECT_TRUE(nearScene(img.at(50, 768 - 713), {0, 120, 200, 255}));  // no panel button
+  EXPECT_TRUE(nearScene(img.at(900, 100), {0, 120, 200, 255}));
   // The scene on screen is still squeezed and shows its panel.
   EXPECT_FLOAT_EQ(activity->getScaleY(), 0.7f);
 }

@@ -43,7 +43,7 @@ Sprite* box(Color4B c, float x0, float y0, float x1, float y1) {
   return s;
 }
 
-bool near(Color4B a, Color4B b, int tol = 3) {
+bool nearColour(Color4B a, Color4B b, int tol = 3) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
          std::abs(a.a - b.a) <= tol;
 }
@@ -110,10 +110,10 @@ TEST_F(RenderTextureTest, SavesTheNodeAsAnUprightPngOfExactlyTheRequestedSize) {
   EXPECT_EQ(img.width, 1024);
   EXPECT_EQ(img.height, 768);
   // Rows count from the top in the file; y counts up in the design.
-  EXPECT_TRUE(near(img.at(50, 50), {30, 30, 220, 255}));                // blue square, top-left
-  EXPECT_TRUE(near(img.at(512, 384), {200, 30, 30, 255}));              // background
-  EXPECT_TRUE(near(img.at(825, 768 - 325), {20, 200, 20, 255}));        // inside the moved group
-  EXPECT_TRUE(near(img.at(512, 768 - 50), {228, 143, 143, 255}));       // band over background
+  EXPECT_TRUE(nearColour(img.at(50, 50), {30, 30, 220, 255}));                // blue square, top-left
+  EXPECT_TRUE(nearColour(img.at(512, 384), {200, 30, 30, 255}));              // background
+  EXPECT_TRUE(nearColour(img.at(825, 768 - 325), {20, 200, 20, 255}));        // inside the moved group
+  EXPECT_TRUE(nearColour(img.at(512, 768 - 50), {228, 143, 143, 255}));       // band over background
   EXPECT_EQ(img.at(1023, 767).a, 255);
 }
 
@@ -132,8 +132,8 @@ TEST_F(RenderTextureTest, ASmallerPictureTakesTheBottomLeftOfTheDesign) {
   ASSERT_TRUE(rt->readPixels(img));
   EXPECT_EQ(img.width, 300);
   EXPECT_EQ(img.height, 200);
-  EXPECT_TRUE(near(img.at(50, 150), {0, 0, 255, 255}));
-  EXPECT_TRUE(near(img.at(250, 200 - 170), {0, 255, 0, 128}));  // straight alpha again
+  EXPECT_TRUE(nearColour(img.at(50, 150), {0, 0, 255, 255}));
+  EXPECT_TRUE(nearColour(img.at(250, 200 - 170), {0, 255, 0, 128}));  // straight alpha again
   EXPECT_EQ(img.at(150, 50).a, 0);                               // never drawn: transparent
 
   // Shown in a scene, the picture draws where the render texture node stands.
@@ -144,7 +144,7 @@ TEST_F(RenderTextureTest, ASmallerPictureTakesTheBottomLeftOfTheDesign) {
   PixelImage screen;
   ASSERT_TRUE(gl->readPixels(screen));
   gl->endFrame();
-  EXPECT_TRUE(near(screen.at(5, 60), {0, 0, 255, 255}));
+  EXPECT_TRUE(nearColour(screen.at(5, 60), {0, 0, 255, 255}));
 }
 
 TEST_F(RenderTextureTest, WithoutADrawingRendererNothingIsSavedAndPlayGoesOn) {
