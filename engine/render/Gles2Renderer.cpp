@@ -25,6 +25,9 @@ constexpr size_t kMaxBatchVertices = 1u << 16;
 // Decoded pictures uploaded ahead of their first draw, per frame: about one full-screen background
 // (1024 × 768 × 4 bytes is 3 MB), so a new scene's pictures go up over the frames of its fade.
 constexpr size_t kUploadBytesPerFrame = 4u << 20;
+// A held quad is split into its solid and see-through parts only while that takes no more than
+// this many piece-by-cover cuts (a few solid rectangles over a few parts).
+constexpr size_t kMostSplits = 256;
 
 double nowMs() {
   return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -534,16 +537,31 @@ void Gles2Renderer::toBatch(SDL_Texture* tex, BlendMode blend, bool opaque, size
 
 void Gles2Renderer::drawHeld(const Held& held) {
   if (held.upright) {
-    toBatch(held.texture, held.blend, held.opaque, held.pieces.size() * 4);
-    for (const Box& b : held.pieces) {
-      const int first = static_cast<int>(vertices_.size());
-      for (Vec2 p : {Vec2{b.left, b.bottom}, Vec2{b.right, b.bottom}, Vec2{b.right, b.top}, Vec2{b.left, b.top}}) {
-        // SDL refuses texture coordinates outside 0–1, even by a rounding error.
-        vertices_.push_back({p, {std::clamp(held.uAt(p.x), 0.0f, 1.0f), std::clamp(held.vAt(p.y), 0.0f, 1.0f)},
-                             held.corner.color});
+    auto add = [&](const std::vector<Box>& boxes, bool opaque) {
+      if (boxes.empty()) return;
+      toBatch(held.texture, held.blend, opaque, boxes.size() * 4);
+      for (const Box& b : boxes) {
+        const int first = static_cast<int>(vertices_.size());
+        for (Vec2 p : {Vec2{b.left, b.bottom}, Vec2{b.right, b.bottom}, Vec2{b.right, b.top}, Vec2{b.left, b.top}}) {
+          // SDL refuses texture coordinates outside 0–1, even by a rounding error.
+          vertices_.push_back({p, {std::clamp(held.uAt(p.x), 0.0f, 1.0f), std::clamp(held.vAt(p.y), 0.0f, 1.0f)},
+                               held.corner.color});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
       }
-      for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
+    };
+    // A picture that replaces what is under it (its covers) where it is solid does so unblended
+    // too, and a CPU rasteriser fills unblended pixels several times faster: those parts go
+    // unblended, the rest blended. Neither part overlaps the other, so the one that goes into the
+    // batch already open goes first.
+    if (held.opaque || held.covers.empty() || held.pieces.size() * held.covers.size() > kMostSplits) {
+      add(held.pieces, held.opaque);
+      return;
     }
+    splitSolid(held.pieces, held.covers, solidScratch_, restScratch_);
+    const bool solidFirst = batchTexture_ == held.texture && batchBlend_ == held.blend && batchOpaque_;
+    add(solidFirst ? solidScratch_ : restScratch_, solidFirst);
+    add(solidFirst ? restScratch_ : solidScratch_, !solidFirst);
     return;
   }
   toBatch(held.texture, held.blend, held.opaque, held.vertices.size());
@@ -574,6 +592,22 @@ void takeOut(std::vector<Gles2Renderer::Box>& pieces, const Gles2Renderer::Box& 
 }
 
 }  // namespace
+
+void Gles2Renderer::splitSolid(const std::vector<Box>& pieces, const std::vector<Box>& covers,
+                               std::vector<Box>& solid, std::vector<Box>& rest) {
+  solid.clear();
+  rest.assign(pieces.begin(), pieces.end());
+  for (const Box& c : covers) {
+    // What is left of the pieces outside the covers before this one: its part inside this one is
+    // solid, and no pixel is in two pieces.
+    for (const Box& p : rest) {
+      const Box in{std::max(p.left, c.left), std::max(p.top, c.top), std::min(p.right, c.right),
+                   std::min(p.bottom, c.bottom)};
+      if (in.left < in.right && in.top < in.bottom) solid.push_back(in);
+    }
+    takeOut(rest, c, boxScratch_);
+  }
+}
 
 void Gles2Renderer::drawHeldDraws() {
   if (held_.empty()) return;

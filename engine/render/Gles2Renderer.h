@@ -155,6 +155,10 @@ class Gles2Renderer : public Renderer {
   void drawHeld(const Held& held);
   /// Batches the held draws of the screen, each less what the ones after it hide.
   void drawHeldDraws();
+  /// Splits the pieces of a held quad into their parts inside `covers` (`solid`) and the rest,
+  /// no pixel in two of them.
+  void splitSolid(const std::vector<Box>& pieces, const std::vector<Box>& covers, std::vector<Box>& solid,
+                  std::vector<Box>& rest);
   /// Sends the current batch to SDL.
   void sendBatch();
   void closeTargets();
@@ -197,7 +201,7 @@ class Gles2Renderer : public Renderer {
   // The screen's draws of the frame so far, batched only when the screen is needed (the frame's
   // end, a render target, a read): what an opaque picture drawn later hides of one is left out.
   std::vector<Held> held_;
-  std::vector<Box> hidden_, boxScratch_;
+  std::vector<Box> hidden_, boxScratch_, solidScratch_, restScratch_;
 
   std::vector<Submission>* recording_ = nullptr;
   bool captureRequested_ = false;
