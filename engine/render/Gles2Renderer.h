@@ -123,7 +123,7 @@ class Gles2Renderer : public Renderer {
   void dropContext();
   void flush();
   /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
-  /// a trimmed picture), cut to the stored part (`toPicture`) and to the screen's clip box (`toBox`).
+  /// a trimmed picture), cut to the stored part (`toPicture`) and to what shows of the target (`toBox`).
   void addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox);
   /// A quad as drawQuad sends it, upright (its edges along the axes, u along x, v along y), in one colour.
   static bool isUprightQuad(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount);
@@ -147,7 +147,7 @@ class Gles2Renderer : public Renderer {
     std::vector<int> indices;
   };
   /// An upright quad (corners as drawQuad orders them, already in the target's pixels) as the
-  /// rectangles of the picture's parts it shows, cut to the screen's clip box; with `covers`, the
+  /// rectangles of the picture's parts it shows, cut to what shows of the target; with `covers`, the
   /// rectangles where it is solid too.
   void addPieces(const Texture& texture, const Vertex* q, Held& held, bool covers);
   /// Starts a new batch unless the draw goes into the current one.
@@ -176,7 +176,7 @@ class Gles2Renderer : public Renderer {
   // Where vertices go: the screen in design units, or a target in its pixels (y up in both).
   struct Pass {
     Texture* target = nullptr;  // null: the screen
-    float scaleX = 1, scaleY = 1, height = 0;
+    float scaleX = 1, scaleY = 1, width = 0, height = 0;
   };
   Pass pass_;
   std::vector<Pass> passStack_;
@@ -186,6 +186,7 @@ class Gles2Renderer : public Renderer {
     float left = 0, top = 0, right = 0, bottom = 0;
   };
   Clip clip_;
+  Clip cut_;  // the draw being added is cut to this: the target, within clip_ on the screen
   bool inFrame_ = false;
 
   // The batch being collected: one texture, one blend mode (or none, for an opaque picture drawn
