@@ -25,6 +25,9 @@ constexpr size_t kMaxBatchVertices = 1u << 16;
 // Decoded pictures uploaded ahead of their first draw, per frame: about one full-screen background
 // (1024 × 768 × 4 bytes is 3 MB), so a new scene's pictures go up over the frames of its fade.
 constexpr size_t kUploadBytesPerFrame = 4u << 20;
+// A held quad is split into its solid and see-through parts only while that takes no more than
+// this many piece-by-cover cuts (a few solid rectangles over a few parts).
+constexpr size_t kMostSplits = 256;
 
 double nowMs() {
   return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -336,6 +339,7 @@ void Gles2Renderer::beginFrame(Size design) {
   // Exact fit: the design rectangle is stretched over the whole drawable on both axes.
   pass_.scaleX = design.width > 0 ? static_cast<float>(w) / design.width : 1.0f;
   pass_.scaleY = design.height > 0 ? static_cast<float>(h) / design.height : 1.0f;
+  pass_.width = static_cast<float>(w);
   pass_.height = static_cast<float>(h);
   clip_ = Clip{};
   applyTarget();
@@ -414,12 +418,22 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     own.push_back(v);
   }
   stats_.triangles += indexCount / 3;
+  // What lies outside the target (or, on the screen, outside the fade's box) is not handed over:
+  // the rasteriser would only find it outside, but the pixels it is asked for are what it costs.
+  // Upright quads are cut along whole rectangles; other triangles only to the fade's box, as cutting
+  // one at the screen's edge moves which pixels along its other edges it covers (a pixel here and
+  // there, seen in the plays' pictures).
+  const bool fadeBoxed = boxed && (left < clip_.left || right > clip_.right || top < clip_.top || bottom > clip_.bottom);
+  Clip cut;
+  cut.on = true;
+  cut.right = pass_.width;
+  cut.bottom = pass_.height;
   if (boxed) {
-    if (right <= clip_.left || left >= clip_.right || bottom <= clip_.top || top >= clip_.bottom) {
-      return;  // wholly hidden
-    }
-    boxed = left < clip_.left || right > clip_.right || top < clip_.top || bottom > clip_.bottom;
+    cut = {true, std::max(cut.left, clip_.left), std::max(cut.top, clip_.top), std::min(cut.right, clip_.right),
+           std::min(cut.bottom, clip_.bottom)};
   }
+  if (right <= cut.left || left >= cut.right || bottom <= cut.top || top >= cut.bottom) return;  // wholly hidden
+  cut_ = cut;
   Held held;
   held.texture = tex;
   held.blend = blend;
@@ -431,12 +445,13 @@ void Gles2Renderer::drawTriangles(const Texture* texture, const Vertex* vertices
     // Collected as a batch would be, into the held draw's own vertices.
     vertices_.swap(held.vertices);
     indices_.swap(held.indices);
-    if (trimmed || boxed) {
+    if (trimmed || fadeBoxed) {
       // A trimmed picture keeps only its non-empty part: triangles are cut to it (what lies outside
-      // would draw empty pixels, which change nothing whatever the blending). Cut to the box, what
-      // lies outside it is covered anyway.
+      // would draw empty pixels, which change nothing whatever the blending). Cut to the fade's
+      // box, what lies outside is covered anyway.
+      cut_ = clip_;
       for (int i = 0; i + 2 < indexCount; i += 3) {
-        addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]], trimmed, boxed);
+        addClipped(own[indices[i]], own[indices[i + 1]], own[indices[i + 2]], trimmed, fadeBoxed);
       }
     } else {
       vertices_.assign(own.begin(), own.end());
@@ -496,16 +511,13 @@ void Gles2Renderer::addPieces(const Texture& texture, const Vertex* q, Held& hel
   held.far = {{q[2].pos.x, q[2].pos.y}, {q[2].uv.x, q[2].uv.y}, q[0].color};
   const float uLow = std::min(q[0].uv.x, q[2].uv.x), uHigh = std::max(q[0].uv.x, q[2].uv.x);
   const float vLow = std::min(q[0].uv.y, q[2].uv.y), vHigh = std::max(q[0].uv.y, q[2].uv.y);
-  const bool boxed = clip_.on && !pass_.target;
   auto region = [&](float u0, float u1, float v0, float v1, std::vector<Box>& out) {
     u0 = std::max(u0, uLow), u1 = std::min(u1, uHigh), v0 = std::max(v0, vLow), v1 = std::min(v1, vHigh);
     if (u0 >= u1 || v0 >= v1) return;
     const float x0 = held.xAt(u0), x1 = held.xAt(u1), y0 = held.yAt(v0), y1 = held.yAt(v1);
     Box b{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    if (boxed) {
-      b = {std::max(b.left, clip_.left), std::max(b.top, clip_.top), std::min(b.right, clip_.right),
-           std::min(b.bottom, clip_.bottom)};
-    }
+    b = {std::max(b.left, cut_.left), std::max(b.top, cut_.top), std::min(b.right, cut_.right),
+         std::min(b.bottom, cut_.bottom)};
     if (b.left < b.right && b.top < b.bottom) out.push_back(b);
   };
   // A row's edges come from the same whole pixel line, so neighbouring rows meet exactly.
@@ -542,16 +554,31 @@ void Gles2Renderer::toBatch(SDL_Texture* tex, BlendMode blend, bool opaque, size
 
 void Gles2Renderer::drawHeld(const Held& held) {
   if (held.upright) {
-    toBatch(held.texture, held.blend, held.opaque, held.pieces.size() * 4);
-    for (const Box& b : held.pieces) {
-      const int first = static_cast<int>(vertices_.size());
-      for (Vec2 p : {Vec2{b.left, b.bottom}, Vec2{b.right, b.bottom}, Vec2{b.right, b.top}, Vec2{b.left, b.top}}) {
-        // SDL refuses texture coordinates outside 0–1, even by a rounding error.
-        vertices_.push_back({p, {std::clamp(held.uAt(p.x), 0.0f, 1.0f), std::clamp(held.vAt(p.y), 0.0f, 1.0f)},
-                             held.corner.color});
+    auto add = [&](const std::vector<Box>& boxes, bool opaque) {
+      if (boxes.empty()) return;
+      toBatch(held.texture, held.blend, opaque, boxes.size() * 4);
+      for (const Box& b : boxes) {
+        const int first = static_cast<int>(vertices_.size());
+        for (Vec2 p : {Vec2{b.left, b.bottom}, Vec2{b.right, b.bottom}, Vec2{b.right, b.top}, Vec2{b.left, b.top}}) {
+          // SDL refuses texture coordinates outside 0–1, even by a rounding error.
+          vertices_.push_back({p, {std::clamp(held.uAt(p.x), 0.0f, 1.0f), std::clamp(held.vAt(p.y), 0.0f, 1.0f)},
+                               held.corner.color});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
       }
-      for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
+    };
+    // A picture that replaces what is under it (its covers) where it is solid does so unblended
+    // too, and a CPU rasteriser fills unblended pixels several times faster: those parts go
+    // unblended, the rest blended. Neither part overlaps the other, so the one that goes into the
+    // batch already open goes first.
+    if (held.opaque || held.covers.empty() || held.pieces.size() * held.covers.size() > kMostSplits) {
+      add(held.pieces, held.opaque);
+      return;
     }
+    splitSolid(held.pieces, held.covers, solidScratch_, restScratch_);
+    const bool solidFirst = batchTexture_ == held.texture && batchBlend_ == held.blend && batchOpaque_;
+    add(solidFirst ? solidScratch_ : restScratch_, solidFirst);
+    add(solidFirst ? restScratch_ : solidScratch_, !solidFirst);
     return;
   }
   toBatch(held.texture, held.blend, held.opaque, held.vertices.size());
@@ -582,6 +609,22 @@ void takeOut(std::vector<Gles2Renderer::Box>& pieces, const Gles2Renderer::Box& 
 }
 
 }  // namespace
+
+void Gles2Renderer::splitSolid(const std::vector<Box>& pieces, const std::vector<Box>& covers,
+                               std::vector<Box>& solid, std::vector<Box>& rest) {
+  solid.clear();
+  rest.assign(pieces.begin(), pieces.end());
+  for (const Box& c : covers) {
+    // What is left of the pieces outside the covers before this one: its part inside this one is
+    // solid, and no pixel is in two pieces.
+    for (const Box& p : rest) {
+      const Box in{std::max(p.left, c.left), std::max(p.top, c.top), std::min(p.right, c.right),
+                   std::min(p.bottom, c.bottom)};
+      if (in.left < in.right && in.top < in.bottom) solid.push_back(in);
+    }
+    takeOut(rest, c, boxScratch_);
+  }
+}
 
 void Gles2Renderer::drawHeldDraws() {
   if (held_.empty()) return;
@@ -627,7 +670,7 @@ void Gles2Renderer::addClipped(const Vertex& a, const Vertex& b, const Vertex& c
   poly.assign({a, b, c});
   // Sutherland–Hodgman against the four edges of the unit square in texture space, then those of
   // the box in the target's pixels.
-  const Clip box = clip_;
+  const Clip box = cut_;
   for (int edge = toPicture ? 0 : 4; edge < (toBox ? 8 : 4) && !poly.empty(); ++edge) {
     auto dist = [edge, &box](const Vertex& v) {
       switch (edge) {
@@ -731,6 +774,7 @@ void Gles2Renderer::beginTarget(Texture* target, Color4B clear) {
   passStack_.push_back(pass_);
   pass_ = Pass{};
   pass_.target = target;
+  pass_.width = static_cast<float>(target->width());
   pass_.height = static_cast<float>(target->height());
   if (!textureFor(target)) {
     pass_ = passStack_.back();

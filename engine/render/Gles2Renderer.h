@@ -123,7 +123,7 @@ class Gles2Renderer : public Renderer {
   void dropContext();
   void flush();
   /// Adds one triangle (already in the target's pixels, texture coordinates in the stored part of
-  /// a trimmed picture), cut to the stored part (`toPicture`) and to the screen's clip box (`toBox`).
+  /// a trimmed picture), cut to the stored part (`toPicture`) and to what shows of the target (`toBox`).
   void addClipped(const Vertex& a, const Vertex& b, const Vertex& c, bool toPicture, bool toBox);
   /// A quad as drawQuad sends it, upright (its edges along the axes, u along x, v along y), in one colour.
   static bool isUprightQuad(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount);
@@ -147,7 +147,7 @@ class Gles2Renderer : public Renderer {
     std::vector<int> indices;
   };
   /// An upright quad (corners as drawQuad orders them, already in the target's pixels) as the
-  /// rectangles of the picture's parts it shows, cut to the screen's clip box; with `covers`, the
+  /// rectangles of the picture's parts it shows, cut to what shows of the target; with `covers`, the
   /// rectangles where it is solid too.
   void addPieces(const Texture& texture, const Vertex* q, Held& held, bool covers);
   /// Starts a new batch unless the draw goes into the current one.
@@ -155,6 +155,10 @@ class Gles2Renderer : public Renderer {
   void drawHeld(const Held& held);
   /// Batches the held draws of the screen, each less what the ones after it hide.
   void drawHeldDraws();
+  /// Splits the pieces of a held quad into their parts inside `covers` (`solid`) and the rest,
+  /// no pixel in two of them.
+  void splitSolid(const std::vector<Box>& pieces, const std::vector<Box>& covers, std::vector<Box>& solid,
+                  std::vector<Box>& rest);
   /// Sends the current batch to SDL.
   void sendBatch();
   void closeTargets();
@@ -172,7 +176,7 @@ class Gles2Renderer : public Renderer {
   // Where vertices go: the screen in design units, or a target in its pixels (y up in both).
   struct Pass {
     Texture* target = nullptr;  // null: the screen
-    float scaleX = 1, scaleY = 1, height = 0;
+    float scaleX = 1, scaleY = 1, width = 0, height = 0;
   };
   Pass pass_;
   std::vector<Pass> passStack_;
@@ -182,6 +186,7 @@ class Gles2Renderer : public Renderer {
     float left = 0, top = 0, right = 0, bottom = 0;
   };
   Clip clip_;
+  Clip cut_;  // the draw being added is cut to this: the target, within clip_ on the screen
   bool inFrame_ = false;
 
   // The batch being collected: one texture, one blend mode (or none, for an opaque picture drawn
@@ -197,7 +202,7 @@ class Gles2Renderer : public Renderer {
   // The screen's draws of the frame so far, batched only when the screen is needed (the frame's
   // end, a render target, a read): what an opaque picture drawn later hides of one is left out.
   std::vector<Held> held_;
-  std::vector<Box> hidden_, boxScratch_;
+  std::vector<Box> hidden_, boxScratch_, solidScratch_, restScratch_;
 
   std::vector<Submission>* recording_ = nullptr;
   bool captureRequested_ = false;

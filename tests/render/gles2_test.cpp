@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Scene.h"
@@ -291,6 +292,75 @@ TEST_F(Gles2Test, TheFadesIrisAndTheSceneUnderItFillOnlyWhatShows) {
     EXPECT_LE(fill, 1.0 + shows + 0.02) << "the ring off the screen, or the scene outside the box, is drawn";
   }
   t->release();
+}
+
+// What lies off the target, the screen or a render target, is not handed to SDL: an upright quad
+// sticking out fills no more than the target, one wholly off fills nothing (a turned quad sticking
+// out is drawn whole), and what shows is the very picture drawn where nothing is cut (the middle of
+// a bigger target).
+TEST_F(Gles2Test, WhatLiesOffTheTargetIsNotHandedOver) {
+  Texture* t = quadrants();
+  Texture* big = Texture::createTarget(128, 128, "big");
+  Texture* same = Texture::createTarget(64, 64, "same size");
+  for (Texture* x : {t, big, same}) x->retain();
+  struct Case {
+    const char* what;
+    float cx, cy, half, degrees;  // a square's centre, half its side and its turn, in the screen's units
+    bool shows, cut;
+  };
+  const Case cases[] = {
+      {"upright, sticking out on every side", 30, 34, 45, 0, true, true},
+      {"upright, sticking out on one side", 50, 30, 25, 0, true, true},
+      {"turned, sticking out", 32, 32, 40, 30, true, false},
+      {"wholly off", 140, 32, 20, 15, false, true},
+  };
+  const double target = 64.0 * 64.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float a = c.degrees * 3.14159265f / 180, co = std::cos(a) * c.half, si = std::sin(a) * c.half;
+    auto square = [&](float dx) {
+      const float x = c.cx + dx, y = c.cy + dx;
+      Vertex v[4] = {{{x - co + si, y - si - co}, {0, 1}, {255, 255, 255, 255}},
+                     {{x + co + si, y + si - co}, {1, 1}, {255, 255, 255, 255}},
+                     {{x + co - si, y + si + co}, {1, 0}, {255, 255, 255, 255}},
+                     {{x - co - si, y - si + co}, {0, 0}, {255, 255, 255, 255}}};
+      r_->drawQuad(t, v, BlendMode::Normal);
+    };
+    r_->beginFrame({64, 64});
+    r_->beginTarget(big, {0, 0, 0, 255});
+    square(32);  // wholly inside
+    r_->endTarget();
+    r_->endFrame();
+    const double inBig = r_->lastFrameStats().filledPixels;
+    EXPECT_NEAR(inBig, c.shows ? 4 * c.half * c.half : 0, 1) << "nothing of it is cut in the big target";
+
+    r_->beginFrame({64, 64});
+    r_->beginTarget(same, {0, 0, 0, 255});
+    square(0);
+    r_->endTarget();
+    r_->endFrame();
+    const double most = !c.shows ? 0 : c.cut ? target + 1 : inBig + 1;
+    EXPECT_LE(r_->lastFrameStats().filledPixels, most) << "in a target of the screen's size";
+
+    r_->beginFrame({64, 64});
+    square(0);
+    const PixelImage screen = frame();
+    r_->endFrame();
+    EXPECT_LE(r_->lastFrameStats().filledPixels, most) << "on the screen";
+
+    PixelImage whole;
+    ASSERT_TRUE(r_->readTarget(big, whole));
+    PixelImage middle;
+    middle.width = middle.height = 64;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const Color4B p = whole.at(x + 32, y + 32);
+        middle.rgba.insert(middle.rgba.end(), {p.r, p.g, p.b, p.a});
+      }
+    }
+    EXPECT_LE(levelsApart(screen, middle), 1);
+  }
+  for (Texture* x : {t, big, same}) x->release();
 }
 
 // The picture is freed while its triangles still wait in the batch: they are sent first.

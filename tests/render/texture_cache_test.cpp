@@ -830,6 +830,75 @@ TEST_F(TextureCacheTest, WhatAnOpaquePictureDrawnOverHidesIsNotDrawn) {
   for (Texture* t : {files[0], files[1], given[0], given[1]}) t->release();
 }
 
+// Where a picture is solid and drawn upright in full alpha replacing what is under it, it is drawn
+// unblended (a CPU rasteriser fills such pixels several times faster), tinted or not, and looks the
+// same; faded, turned or added it stays blended all over.
+TEST_F(TextureCacheTest, WhereAPictureIsSolidItIsDrawnUnblendedAndLooksTheSame) {
+  PixelImage lid;  // 96 × 96: opaque from 8 to 87 on both axes, see-through round it
+  lid.width = lid.height = 96;
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const bool solid = x >= 8 && x < 88 && y >= 8 && y < 88;
+      lid.rgba.insert(lid.rgba.end(), {200, static_cast<uint8_t>(x + y), static_cast<uint8_t>(x * 2), static_cast<uint8_t>(solid ? 255 : 100)});
+    }
+  }
+  ASSERT_TRUE(writePng(lid, (dir_ / "lid.png").string()));
+  auto gl = Gles2Renderer::createHeadless(128, 128);
+  ASSERT_TRUE(gl) << Gles2Renderer::lastError();
+  gl->setClearColor({30, 160, 200, 255});
+  Texture* file = TextureCache::shared().addImage("lid.png");
+  ASSERT_TRUE(file);
+  Texture* given = Texture::createFromPixels(96, 96, lid.rgba, "lid, given");
+  for (Texture* t : {file, given}) t->retain();
+  ASSERT_FALSE(file->pixels().empty());
+  ASSERT_EQ(file->stored().solid.size(), 1u);
+
+  struct Way {
+    const char* what;
+    float rotation;
+    Color4B tint;
+    BlendMode blend;
+    double unblended;  // pixels drawn unblended: the lid's solid 64 × 64 cells, scaled
+  };
+  const double solid = 64 * 1.1 * 64 * 1.1;
+  const Way ways[] = {
+      {"as it is", 0, {255, 255, 255, 255}, BlendMode::Normal, solid},
+      {"premultiplied", 0, {255, 255, 255, 255}, BlendMode::Premultiplied, solid},
+      {"tinted", 0, {180, 255, 90, 255}, BlendMode::Normal, solid},
+      {"faded", 0, {255, 255, 255, 200}, BlendMode::Normal, 0},
+      {"turned", 10, {255, 255, 255, 255}, BlendMode::Normal, 0},
+      {"added", 0, {255, 255, 255, 255}, BlendMode::Additive, 0},
+  };
+  auto draw = [&](Texture* t, const Way& w, double& fill, double& blended) {
+    gl->beginFrame({128, 128});
+    Sprite* l = Sprite::createWithTexture(t);
+    l->setPosition({60.5f, 70.25f});
+    l->setScale(1.1f);
+    l->setRotation(w.rotation);
+    l->setColor({w.tint.r, w.tint.g, w.tint.b});
+    l->setOpacity(w.tint.a);
+    l->setBlendMode(w.blend);
+    l->visit(*gl, Affine::identity());
+    PixelImage out;
+    EXPECT_TRUE(gl->readPixels(out));
+    gl->endFrame();
+    fill = gl->lastFrameStats().filledPixels;
+    blended = gl->lastFrameStats().blendedPixels;
+    AutoreleasePool::drain();
+    return out;
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    double fillFile = 0, fillGiven = 0, blendedFile = 0, blendedGiven = 0;
+    const PixelImage a = draw(file, w, fillFile, blendedFile), b = draw(given, w, fillGiven, blendedGiven);
+    EXPECT_EQ(worstDifference(a, b), 0);
+    EXPECT_NEAR(fillFile, fillGiven, 2) << "every pixel is still drawn once";
+    EXPECT_NEAR(blendedGiven, fillGiven, 1) << "a picture made from pixels is blended all over";
+    EXPECT_NEAR(fillFile - blendedFile, w.unblended, 2);
+  }
+  for (Texture* t : {file, given}) t->release();
+}
+
 // Which pictures are drawn through parts: only those with much to leave out, in few rectangles.
 TEST_F(TextureCacheTest, WhichPicturesAreDrawnThroughParts) {
   struct Case {
