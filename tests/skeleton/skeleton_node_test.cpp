@@ -40,6 +40,21 @@ class SkeletonNodeTest : public ::testing::Test {
     n->draw(r, n->nodeToWorldTransform());
     return r;
   }
+  // What a node draws 0.4 s into its idle animation.
+  static std::vector<Vertex> pose(SkeletonNode* n) {
+    n->setAnimation(0, "Idle", true);
+    n->tick(0.4f);
+    return drawn(n).allVertices();
+  }
+  static void expectSamePose(const std::vector<Vertex>& got, const std::vector<Vertex>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].pos.x, want[i].pos.x) << "vertex " << i;
+      EXPECT_EQ(got[i].pos.y, want[i].pos.y) << "vertex " << i;
+      EXPECT_EQ(got[i].uv.x, want[i].uv.x) << "vertex " << i;
+      EXPECT_EQ(got[i].uv.y, want[i].uv.y) << "vertex " << i;
+    }
+  }
 };
 
 TEST_F(SkeletonNodeTest, LoadsTheSkeletonAndItsPictures) {
@@ -65,11 +80,6 @@ TEST_F(SkeletonNodeTest, LoadsTheSkeletonAndItsPictures) {
 // makes the next node read afresh.
 TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWithTheLast) {
   auto readMs = [] { return takeFrameWork()[static_cast<size_t>(FrameWork::Skeleton)]; };
-  auto pose = [](SkeletonNode* n) {
-    n->setAnimation(0, "Idle", true);
-    n->tick(0.4f);
-    return drawn(n).allVertices();
-  };
   takeFrameWork();
   SkeletonNode* first = girl();
   first->retain();
@@ -93,14 +103,7 @@ TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWit
   Texture::decodeQueued(1000);
   TextureCache::shared().finishDecoding();
   EXPECT_TRUE(page->hasDecodedPixels()) << "its page is decoded ahead again, not where it is drawn";
-  const std::vector<Vertex> after = pose(again);
-  ASSERT_EQ(after.size(), before.size());
-  for (size_t i = 0; i < after.size(); ++i) {
-    EXPECT_EQ(after[i].pos.x, before[i].pos.x);
-    EXPECT_EQ(after[i].pos.y, before[i].pos.y);
-    EXPECT_EQ(after[i].uv.x, before[i].uv.x);
-    EXPECT_EQ(after[i].uv.y, before[i].uv.y);
-  }
+  expectSamePose(pose(again), before);
 
   // A page shown by a sprite too keeps its copy when the last node goes.
   again->retain();
@@ -123,11 +126,6 @@ TEST_F(SkeletonNodeTest, AFileReadOnceServesEveryLaterNodeAndItsPagesCopiesGoWit
 // node, which draws what a node read from the text draws; a missing file or one that is no JSON
 // is not kept, and the node made from it says why as always.
 TEST_F(SkeletonNodeTest, AFileParsedAheadBuildsTheSameNode) {
-  auto pose = [](SkeletonNode* n) {
-    n->setAnimation(0, "Idle", true);
-    n->tick(0.4f);
-    return drawn(n).allVertices();
-  };
   const std::vector<Vertex> fromText = pose(girl());
   AutoreleasePool::drain();
   TextureCache::shared().removeAllTextures();  // the kept data goes: the file is read anew
@@ -140,13 +138,7 @@ TEST_F(SkeletonNodeTest, AFileParsedAheadBuildsTheSameNode) {
   EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u) << "its first node used it";
   EXPECT_TRUE(SkeletonNode::readAhead("girl38.json")) << "read already";
   EXPECT_EQ(SkeletonNode::filesReadAhead(), 0u);
-  ASSERT_EQ(fromAhead.size(), fromText.size());
-  for (size_t i = 0; i < fromText.size(); ++i) {
-    EXPECT_EQ(fromAhead[i].pos.x, fromText[i].pos.x);
-    EXPECT_EQ(fromAhead[i].pos.y, fromText[i].pos.y);
-    EXPECT_EQ(fromAhead[i].uv.x, fromText[i].uv.x);
-    EXPECT_EQ(fromAhead[i].uv.y, fromText[i].uv.y);
-  }
+  expectSamePose(fromAhead, fromText);
 
   const auto dir = std::filesystem::temp_directory_path() / "sorvella_skeleton_ahead_test";
   std::filesystem::create_directories(dir);
