@@ -16,8 +16,10 @@ ARGS ?=
 play: build
 	@bash tools/play.sh $(ARGS)
 
+# Mesa keeps the shaders it compiles in a disk cache, by default under ~/.cache: the tests' one
+# lives in the build folder, so a test writes nothing outside it.
 test: build
-	@ctest --test-dir build --output-on-failure -j$(JOBS)
+	@MESA_SHADER_CACHE_DIR=$(CURDIR)/build/mesa-shader-cache ctest --test-dir build --output-on-failure -j$(JOBS)
 
 # The tests and the game executable under AddressSanitizer + UBSan (with the release build's assets).
 asan-build: build
@@ -27,9 +29,10 @@ asan-build: build
 # The test suite again under AddressSanitizer + UBSan, leaks checked at every exit (the spawned game's
 # too). A test that fails runs once more: LeakSanitizer's own tracer was once seen crashing at the
 # exit of the sanitized game on a heavily loaded machine ("Tracer caught signal 11"), and never again
-# in some 380 runs since; a real failure fails both times.
+# in some 380 runs since; a real failure fails both times. Mesa's shader disk cache is off here: with it
+# the tracer crashed at every exit of one test on two cores, without it not once.
 asan-test: asan-build
-	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS) --repeat until-pass:2
+	@MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS) --repeat until-pass:2
 
 # The monkey soak: SOAK_SEEDS seeds of SOAK_MINUTES of game time each, SOAK_JOBS side by side,
 # played by the sanitized executable; each seed's script, events and findings go to SOAK_OUT.
